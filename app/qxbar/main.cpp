@@ -1,0 +1,100 @@
+// QxBar: the launcher bar on the top edge of the screen.
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <cstdio>
+#include <cstdlib>
+
+#include "bar/frm_gp.h"
+#include "bar/shared_state.h"
+#include "logind_session.h"
+#include "platform/gio/gio_icon_source.h"
+#include "platform/gio/gio_shell.h"
+#include "platform/qt/qt_app.h"
+#include "platform/qt/qt_desktop.h"
+
+namespace {
+
+int gSignalPipe[2] = {-1, -1};
+qx::FrmGp* gBar = nullptr;
+bool gSettingsSaved = false;
+
+void OnEndSignal(int signalNumber) {
+  const char byte = static_cast<char>(signalNumber);
+  [[maybe_unused]] const ssize_t written = write(gSignalPipe[1], &byte, 1);
+}
+
+// Saves the two settings once, whichever way the bar ends. Without a
+// display nobody can read a message box, so a failure is told on stderr.
+void SaveSettings() {
+  if (gBar == nullptr) return;
+  const qx::IniResult result = gBar->SaveBarSettings();
+  if (!result.ok) std::fprintf(stderr, "qxbar: %s\n", qPrintable(result.error));
+}
+
+void SaveSettingsOnce() {
+  if (gSettingsSaved) return;
+  gSettingsSaved = true;
+  SaveSettings();
+}
+
+// The X connection may break at the end of the session: Qt then leaves
+// through exit(), and this still writes the settings.
+void SaveSettingsAtExit() { SaveSettingsOnce(); }
+
+void InstallEndHandlers(QApplication& app) {
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalPipe) != 0) {
+    std::perror("qxbar: socketpair");
+    return;
+  }
+  auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &app);
+  QObject::connect(notifier, &QSocketNotifier::activated, [&app] {
+    char byte = 0;
+    [[maybe_unused]] const ssize_t got = read(gSignalPipe[0], &byte, 1);
+    SaveSettingsOnce();
+    app.quit();
+  });
+  struct sigaction action = {};
+  action.sa_handler = OnEndSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) sigaction(signalNumber, &action, nullptr);
+  QObject::connect(&app, &QGuiApplication::commitDataRequest,
+                   [](QSessionManager&) { SaveSettings(); });
+  std::atexit(SaveSettingsAtExit);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Absolute placement, the pointer position and stay-on-top need X11: under
+  // a Wayland session the bar runs through XWayland.
+  if (std::getenv("DISPLAY") != nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr) {
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+  }
+  QApplication app(argc, argv);
+  qx::PrepareApplication(app);
+
+  qx::QtScreen screen;
+  qx::QtDesktop desktop(screen);
+  qx::QtDialogs dialogs;
+  qx::GioShell shell;
+  qx::GioIconSource icons;
+  qx::LogindSession session;
+  qx::Platform platform{desktop, screen, dialogs, shell, icons, session};
+  qx::SharedState state;
+
+  qx::FrmGp bar(platform, state);
+  if (!bar.Load()) return 0;
+  gBar = &bar;
+  InstallEndHandlers(app);
+  const int code = app.exec();
+  // The bar saved its settings on the way out already, if it ended by itself.
+  gSettingsSaved = true;
+  gBar = nullptr;
+  return code;
+}

@@ -1,0 +1,76 @@
+// What each area of the bar does on its release.
+#include "bar/frm_gp.h"
+#include "profile/report.h"
+
+namespace qx {
+namespace {
+
+const QString kTitle = QStringLiteral("QX ﾎﾟﾘﾈｯｸｽﾀｰﾙ");
+
+}  // namespace
+
+void FrmGp::MouseDown(const MouseEvent& event) {
+  if (state_.gAppOpen) {
+    platform_.dialogs.Beep();
+    return;
+  }
+  if (mBusy) return;
+  press_.Press(event.x, event.y);
+}
+
+void FrmGp::MouseUp(const MouseEvent& event) {
+  const int button = event.button;
+  press_.Release(event.x, event.y, [this, button](int area) { RunAction(area, button); });
+}
+
+void FrmGp::RunAction(int area, int button) {
+  const bool left = button == kLeftButton;
+  switch (area) {
+    case 33:
+      if (left) StartExplorer();
+      break;
+    case 34:
+      PrevPage();
+      break;
+    case 35:
+      NextPage();
+      break;
+    case 36:
+      if (left) EndBar();
+      break;
+    case 37:
+      left ? SwitchStayOnTop() : SwitchEdgeHiding();
+      break;
+    default:
+      // Group cells, the page list, the group swap, the standard tools, the
+      // filer and the shutdown panel open windows of their own.
+      break;
+  }
+}
+
+void FrmGp::StartExplorer() {
+  QString error;
+  if (!platform_.shell.StartFileManager(&error)) {
+    platform_.dialogs.MsgBox(
+        QStringLiteral("ファイルマネージャを起動できませんでした。\n") + error, kMbStop, kTitle);
+  }
+}
+
+void FrmGp::EndBar() {
+  ReportFailure(SaveBarSettings());
+  platform_.desktop.Quit();
+}
+
+void FrmGp::SwitchStayOnTop() {
+  state_.gUpDown = state_.gUpDown == QStringLiteral("B") ? QStringLiteral("T") : QStringLiteral("B");
+  ApplyZOrder();
+}
+
+void FrmGp::SwitchEdgeHiding() {
+  const bool hiding = state_.gHyoji != QStringLiteral("N");
+  state_.gHyoji = hiding ? QStringLiteral("N") : QStringLiteral("F");
+  mIndicatorColor = hiding ? kIndicatorEdgeHiding : kIndicatorNoHiding;
+  ApplyZOrder();
+}
+
+}  // namespace qx

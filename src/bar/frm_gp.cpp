@@ -1,0 +1,129 @@
+#include "bar/frm_gp.h"
+
+#include "bar/bar_face.h"
+#include "profile/report.h"
+#include "profile/schema.h"
+
+namespace qx {
+
+FrmGp::FrmGp(Platform& platform, SharedState& state)
+    : platform_(platform),
+      state_(state),
+      form_(platform.desktop.CreateForm(*this)),
+      hits_(kBarAreas),
+      press_(hits_, form_->Canvas(), state.gGroupHit, SearchOrder::Ascending,
+             [&desktop = platform.desktop] { desktop.DoEvents(); }) {}
+
+FrmGp::~FrmGp() = default;
+
+bool FrmGp::Load() {
+  Desktop& desktop = platform_.desktop;
+  Screen& screen = platform_.screen;
+  const QString folder = desktop.ProgramFolder();
+  instance_ = desktop.ClaimSingleInstance(folder);
+  if (!instance_) return false;
+
+  state_.gGpIni = folder + QStringLiteral("/Gp.INI");
+  state_.gPgIni = folder + QStringLiteral("/Pg.INI");
+  mColorCount = screen.ColourCount();
+  state_.gTwipsX = screen.TwipsPerPixelX();
+  state_.gTwipsY = screen.TwipsPerPixelY();
+
+  Form& bar = *form_;
+  bar.SetBorderStyle(BorderStyle::None);
+  bar.SetShowInTaskbar(false);
+  bar.SetCaption(QStringLiteral("QxBar"));
+  bar.SetBackColour(kFaceGrey);
+  const int width = kBarWidth * state_.gTwipsX;
+  bar.Move((screen.WidthTwips() - width) / 2, 0, width, kBarHeight * state_.gTwipsY);
+  Surface& face = bar.Canvas();
+  face.SetFont(FontSpec{QStringLiteral("Arial"), 8.25});
+
+  face.PaintPicture(559, 1, BarImageStrip());
+  DrawBarFace(face);
+
+  const QString upDown = ReadIni(kSettei, kUpDown, state_.gGpIni);
+  state_.gUpDown = upDown.isEmpty() ? QStringLiteral("B") : upDown.left(1);
+  const bool hiding = ReadIni(kSettei, kHyoji, state_.gGpIni) == QStringLiteral("N");
+  state_.gHyoji = hiding ? QStringLiteral("N") : QStringLiteral("F");
+  mIndicatorColor = hiding ? kIndicatorEdgeHiding : kIndicatorNoHiding;
+
+  bar.Show();
+  desktop.DoEvents();
+
+  FillHitTable();
+  state_.gPage = 1;
+  LoadGroupPage();
+  ApplyZOrder();
+  bar.Refresh();
+
+  state_.gHelpFile = desktop.HelpFile();
+  state_.gWinDir = desktop.WindowsFolder().trimmed();
+  Tm = desktop.CreateTimer(500, [this] { Tick(); });
+  Tm->SetEnabled(true);
+  return true;
+}
+
+void FrmGp::FillHitTable() {
+  for (int i = 1; i <= 33; ++i) hits_.SetArea(i, 18 * i - 17, 1, 18 * i, 18);
+  hits_.SetArea(34, 595, 1, 612, 9);
+  hits_.SetArea(35, 595, 10, 612, 18);
+  hits_.SetArea(36, 613, 1, 630, 9);
+  hits_.SetArea(37, 613, 10, 630, 18);
+}
+
+IniResult FrmGp::SaveBarSettings() {
+  const IniResult upDown = WriteIni(kSettei, kUpDown, state_.gUpDown, state_.gGpIni);
+  const IniResult hyoji = WriteIni(kSettei, kHyoji, state_.gHyoji, state_.gGpIni);
+  return upDown.ok ? hyoji : upDown;
+}
+
+void FrmGp::ReportFailure(const IniResult& result) {
+  ReportIniFailure(platform_.dialogs, result);
+}
+
+void FrmGp::ApplyZOrder() {
+  Colour topLeft;
+  Colour bottomRight;
+  bool topmost;
+  if (state_.gUpDown == QStringLiteral("T")) {
+    topLeft = kWhite;
+    bottomRight = kShadow;
+    topmost = true;
+  } else if (state_.gUpDown == QStringLiteral("B")) {
+    topLeft = kShadow;
+    bottomRight = kWhite;
+    topmost = false;
+  } else {
+    return;
+  }
+  form_->SetTopmost(topmost);
+  Surface& face = form_->Canvas();
+  face.Line(617, 12, 626, 12, topLeft);
+  face.Line(617, 12, 617, 16, topLeft);
+  face.Line(626, 16, 626, 12, bottomRight);
+  face.Line(626, 16, 617, 16, bottomRight);
+  face.FilledBox(618, 13, 625, 15, mIndicatorColor);
+}
+
+bool FrmGp::QueryUnload() {
+  ReportFailure(SaveBarSettings());
+  return true;
+}
+
+void FrmGp::Unloaded() { platform_.desktop.Quit(); }
+
+void FrmGp::Tick() {
+  const bool visible = form_->IsVisible();
+  state_.gCursor = platform_.screen.CursorPos();
+  if (state_.gHyoji == QStringLiteral("N") && state_.gCursor.x == 0) {
+    if (visible && state_.gCursor.y > 16) {
+      form_->Hide();
+    } else if (state_.gCursor.y == 0) {
+      form_->SetTopmost(true);
+      if (state_.gUpDown == QStringLiteral("B")) form_->SetTopmost(false);
+    }
+  }
+}
+
+}  // namespace qx

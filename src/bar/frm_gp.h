@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+
+#include "bar/shared_state.h"
+#include "drawing/hit_table.h"
+#include "drawing/press.h"
+#include "platform/platform.h"
+#include "profile/ini_store.h"
+
+namespace qx {
+
+inline constexpr int kBarWidth = 632;
+inline constexpr int kBarHeight = 20;
+inline constexpr int kBarAreas = 37;
+inline constexpr Colour kIndicatorEdgeHiding = 0xC000C0;  // violet: "N"
+inline constexpr Colour kIndicatorNoHiding = 0xC0C000;    // teal: "F"
+inline constexpr Colour kPageLoadingColour = 0xFFFF80;     // light aqua
+
+// The launcher bar: a 632 × 20 strip centred on the top edge of the screen.
+// Its end ends the program.
+class FrmGp : public FormEvents {
+ public:
+  FrmGp(Platform& platform, SharedState& state);
+  ~FrmGp() override;
+
+  // The program's start-up. False when another bar of the same profile
+  // folder runs: the program then ends at once, silently.
+  bool Load();
+
+  IniResult SaveBarSettings();
+  void ApplyZOrder();
+
+  void LoadGroupPage();
+  void DrawPageNumber(Colour background);
+  void NextPage();
+  void PrevPage();
+  void ShowJumpedPage(int previousPage);
+
+  // The timer's work: edge hiding.
+  void Tick();
+
+  Form& Window() { return *form_; }
+  long long ColorCount() const { return mColorCount; }
+  Colour IndicatorColor() const { return mIndicatorColor; }
+  bool IsBusy() const { return mBusy; }
+  const HitTable& Hits() const { return hits_; }
+
+  // FormEvents
+  bool QueryUnload() override;
+  void Unloaded() override;
+  void MouseDown(const MouseEvent& event) override;
+  void MouseUp(const MouseEvent& event) override;
+
+ private:
+  void FillHitTable();
+  Colour CellBackground();
+  void RunAction(int area, int button);
+  void StartExplorer();
+  void SwitchStayOnTop();
+  void SwitchEdgeHiding();
+  void EndBar();
+  void ReportFailure(const IniResult& result);
+
+  Platform& platform_;
+  SharedState& state_;
+  std::unique_ptr<InstanceGuard> instance_;
+  std::unique_ptr<Form> form_;
+  std::unique_ptr<Timer> Tm;
+  HitTable hits_;
+  PressRelease press_;
+  long long mColorCount = 0;
+  Colour mIndicatorColor = kIndicatorNoHiding;
+  bool mBusy = false;
+};
+
+}  // namespace qx

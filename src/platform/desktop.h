@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "platform/form.h"
+
+namespace qx {
+
+class Timer {
+ public:
+  virtual ~Timer() = default;
+  virtual void SetEnabled(bool on) = 0;
+  virtual bool IsEnabled() const = 0;
+};
+
+// Held while this program is the one bar of its profile folder.
+class InstanceGuard {
+ public:
+  virtual ~InstanceGuard() = default;
+};
+
+struct ScreenPoint {
+  int x = 0;
+  int y = 0;
+};
+
+// Facts of the screen, read when asked.
+class Screen {
+ public:
+  virtual ~Screen() = default;
+  virtual int WidthTwips() = 0;
+  virtual int HeightTwips() = 0;
+  virtual int TwipsPerPixelX() = 0;
+  virtual int TwipsPerPixelY() = 0;
+  // 2 to the power of the display's bits per pixel.
+  virtual long long ColourCount() = 0;
+  virtual ScreenPoint CursorPos() = 0;
+};
+
+// The window system and the program's place on the desktop.
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+
+  virtual std::unique_ptr<Form> CreateForm(FormEvents& events) = 0;
+  virtual std::unique_ptr<Timer> CreateTimer(int intervalMs, std::function<void()> tick) = 0;
+
+  // Lets every pending window event run, then returns.
+  virtual void DoEvents() = 0;
+  // Ends the program's event loop.
+  virtual void Quit() = 0;
+
+  // The folder of the profile files and scratch files.
+  virtual QString ProgramFolder() = 0;
+  // The stand-in Windows folder among the program's data.
+  virtual QString WindowsFolder() = 0;
+  // The help page shipped with the program.
+  virtual QString HelpFile() = 0;
+  virtual void ShowHelp(const QString& helpFile) = 0;
+
+  // Null when another bar of the same profile folder runs.
+  virtual std::unique_ptr<InstanceGuard> ClaimSingleInstance(const QString& folder) = 0;
+};
+
+}  // namespace qx

@@ -1,0 +1,153 @@
+#include "platform/qt/qt_desktop.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+#include <cmath>
+
+#include "platform/linux/instance_guard.h"
+#include "platform/linux/program_paths.h"
+#include "platform/qt/qt_form.h"
+
+namespace qx {
+namespace {
+
+QScreen* PrimaryScreen() { return QGuiApplication::primaryScreen(); }
+
+int TwipsPerPixel(qreal dpi) {
+  if (dpi <= 0) return 15;
+  return std::max(1, static_cast<int>(std::lround(1440.0 / dpi)));
+}
+
+class QtTimer : public Timer {
+ public:
+  QtTimer(int intervalMs, std::function<void()> tick) {
+    timer_.setInterval(intervalMs);
+    QObject::connect(&timer_, &QTimer::timeout, [tick = std::move(tick)] { tick(); });
+  }
+  void SetEnabled(bool on) override { on ? timer_.start() : timer_.stop(); }
+  bool IsEnabled() const override { return timer_.isActive(); }
+
+ private:
+  QTimer timer_;
+};
+
+QString ExecutableFolder() { return QCoreApplication::applicationDirPath(); }
+
+}  // namespace
+
+int QtScreen::WidthTwips() {
+  QScreen* screen = PrimaryScreen();
+  return (screen ? screen->geometry().width() : 1024) * TwipsPerPixelX();
+}
+
+int QtScreen::HeightTwips() {
+  QScreen* screen = PrimaryScreen();
+  return (screen ? screen->geometry().height() : 768) * TwipsPerPixelY();
+}
+
+int QtScreen::TwipsPerPixelX() {
+  QScreen* screen = PrimaryScreen();
+  return TwipsPerPixel(screen ? screen->logicalDotsPerInchX() : 96);
+}
+
+int QtScreen::TwipsPerPixelY() {
+  QScreen* screen = PrimaryScreen();
+  return TwipsPerPixel(screen ? screen->logicalDotsPerInchY() : 96);
+}
+
+long long QtScreen::ColourCount() {
+  QScreen* screen = PrimaryScreen();
+  const int depth = std::clamp(screen ? screen->depth() : 24, 1, 62);
+  return 1LL << depth;
+}
+
+ScreenPoint QtScreen::CursorPos() {
+  const QPoint at = QCursor::pos();
+  return {at.x(), at.y()};
+}
+
+std::unique_ptr<Form> QtDesktop::CreateForm(FormEvents& events) {
+  return std::make_unique<QtForm>(events, screen_);
+}
+
+std::unique_ptr<Timer> QtDesktop::CreateTimer(int intervalMs, std::function<void()> tick) {
+  return std::make_unique<QtTimer>(intervalMs, std::move(tick));
+}
+
+void QtDesktop::DoEvents() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtDesktop::Quit() { QCoreApplication::exit(0); }
+
+QString QtDesktop::ProgramFolder() { return ProfileFolderFor(ExecutableFolder()); }
+
+QString QtDesktop::WindowsFolder() {
+  return DataFolderFor(ExecutableFolder(), QStringLiteral("windows"), QStringLiteral(QX_DATA_DIR));
+}
+
+QString QtDesktop::HelpFile() {
+  return DataFolderFor(ExecutableFolder(), QStringLiteral("QxBar.html"),
+                       QStringLiteral(QX_DATA_DIR));
+}
+
+void QtDesktop::ShowHelp(const QString& helpFile) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile));
+}
+
+std::unique_ptr<InstanceGuard> QtDesktop::ClaimSingleInstance(const QString& folder) {
+  return ClaimFolderLock(folder);
+}
+
+int QtDialogs::MsgBox(const QString& text, int style, const QString& title) {
+  QMessageBox box;
+  box.setWindowTitle(title);
+  box.setText(text);
+  const int icon = style & 0x70;
+  if (icon == 16) box.setIcon(QMessageBox::Critical);
+  if (icon == 32) box.setIcon(QMessageBox::Question);
+  if (icon == 48) box.setIcon(QMessageBox::Warning);
+  if (icon == 64) box.setIcon(QMessageBox::Information);
+  const bool yesNo = (style & 0x7) == 4;
+  box.setStandardButtons(yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  const int answer = box.exec();
+  if (!yesNo) return kAnswerOk;
+  return answer == QMessageBox::Yes ? kAnswerYes : kAnswerNo;
+}
+
+void QtDialogs::Beep() { QApplication::beep(); }
+
+QString QtFilterOf(const QStringList& pairs) {
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
+    filters << QStringLiteral("%1 (%2)").arg(pairs[i], QString(pairs[i + 1]).replace(';', ' '));
+  }
+  return filters.join(QStringLiteral(";;"));
+}
+
+bool QtDialogs::GetOpenFileName(OpenFileRecord& record, Form* owner) {
+  QWidget* parent = nullptr;
+  if (owner != nullptr) {
+    if (QtForm* form = AsQtForm(*owner)) parent = form->Widget();
+  }
+  QFileDialog dialog(parent, record.title, record.initialDir, QtFilterOf(record.filter));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setOption(QFileDialog::DontResolveSymlinks);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::ReadOnly);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  record.file = dialog.selectedFiles().constFirst();
+  return true;
+}
+
+}  // namespace qx

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/desktop.h"
+#include "platform/dialogs.h"
+
+namespace qx {
+
+// Screen facts of the primary screen.
+class QtScreen : public Screen {
+ public:
+  int WidthTwips() override;
+  int HeightTwips() override;
+  int TwipsPerPixelX() override;
+  int TwipsPerPixelY() override;
+  long long ColourCount() override;
+  ScreenPoint CursorPos() override;
+};
+
+class QtDesktop : public Desktop {
+ public:
+  // The screen gives the twips factors to every form made here.
+  explicit QtDesktop(Screen& screen) : screen_(screen) {}
+
+  std::unique_ptr<Form> CreateForm(FormEvents& events) override;
+  std::unique_ptr<Timer> CreateTimer(int intervalMs, std::function<void()> tick) override;
+  void DoEvents() override;
+  void Quit() override;
+  QString ProgramFolder() override;
+  QString WindowsFolder() override;
+  QString HelpFile() override;
+  void ShowHelp(const QString& helpFile) override;
+  std::unique_ptr<InstanceGuard> ClaimSingleInstance(const QString& folder) override;
+
+ private:
+  Screen& screen_;
+};
+
+// Message boxes with Japanese buttons, the bell and Qt's file-open dialog.
+class QtDialogs : public Dialogs {
+ public:
+  int MsgBox(const QString& text, int style, const QString& title) override;
+  void Beep() override;
+  bool GetOpenFileName(OpenFileRecord& record, Form* owner) override;
+};
+
+// Qt's filter text for pairs of display text and pattern.
+QString QtFilterOf(const QStringList& pairs);
+
+}  // namespace qx

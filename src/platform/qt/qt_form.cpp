@@ -1,0 +1,384 @@
+#include "platform/qt/qt_form.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace qx {
+namespace {
+
+int MouseButtonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return kLeftButton;
+    case Qt::RightButton:
+      return kRightButton;
+    case Qt::MiddleButton:
+      return kMiddleButton;
+    default:
+      return 0;
+  }
+}
+
+int HeldButtonsOf(Qt::MouseButtons buttons) {
+  int held = 0;
+  if (buttons & Qt::LeftButton) held |= kLeftButton;
+  if (buttons & Qt::RightButton) held |= kRightButton;
+  if (buttons & Qt::MiddleButton) held |= kMiddleButton;
+  return held;
+}
+
+int ShiftStateOf(Qt::KeyboardModifiers modifiers) {
+  int shift = 0;
+  if (modifiers & Qt::ShiftModifier) shift |= kShiftMask;
+  if (modifiers & Qt::ControlModifier) shift |= kCtrlMask;
+  if (modifiers & Qt::AltModifier) shift |= kAltMask;
+  return shift;
+}
+
+MouseEvent MouseEventOf(const QMouseEvent* event, int button) {
+  const QPointF at = event->position();
+  return {button, ShiftStateOf(event->modifiers()), static_cast<int>(std::floor(at.x())),
+          static_cast<int>(std::floor(at.y()))};
+}
+
+// The key codes the windows' handlers know, from Qt's keys.
+int KeyCodeOf(int key) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return kKeyF1 + (key - Qt::Key_F1);
+  switch (key) {
+    case Qt::Key_Escape:
+      return kKeyEscape;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return kKeyReturn;
+    case Qt::Key_Backspace:
+      return 8;
+    case Qt::Key_Tab:
+      return 9;
+    case Qt::Key_Shift:
+      return 16;
+    case Qt::Key_Control:
+      return 17;
+    case Qt::Key_Alt:
+      return 18;
+    case Qt::Key_Space:
+      return 32;
+    case Qt::Key_PageUp:
+      return 33;
+    case Qt::Key_PageDown:
+      return 34;
+    case Qt::Key_End:
+      return 35;
+    case Qt::Key_Home:
+      return 36;
+    case Qt::Key_Left:
+      return 37;
+    case Qt::Key_Up:
+      return 38;
+    case Qt::Key_Right:
+      return 39;
+    case Qt::Key_Down:
+      return 40;
+    case Qt::Key_Delete:
+      return 46;
+    default:
+      return 0;
+  }
+}
+
+QColor QColorOf(Colour colour) { return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
+
+// A picture box: a child widget that paints its own surface.
+class PictureWidget : public QWidget {
+ public:
+  PictureWidget(QWidget* parent, QtSurface* surface) : QWidget(parent), surface_(surface) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.drawImage(0, 0, surface_->Image());
+  }
+
+ private:
+  QtSurface* surface_;
+};
+
+}  // namespace
+
+FormWidget::FormWidget(QtForm* form, FormEvents* events)
+    : QWidget(nullptr), form_(form), events_(events) {
+  setAttribute(Qt::WA_QuitOnClose, false);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void FormWidget::Detach() {
+  form_ = nullptr;
+  events_ = nullptr;
+}
+
+QtSurface* FormWidget::Surface() const { return form_ ? &form_->QtCanvas() : nullptr; }
+
+void FormWidget::paintEvent(QPaintEvent*) {
+  if (!form_) return;
+  QPainter painter(this);
+  painter.drawImage(0, 0, form_->QtCanvas().Image());
+}
+
+void FormWidget::mousePressEvent(QMouseEvent* event) {
+  if (events_) events_->MouseDown(MouseEventOf(event, MouseButtonOf(event->button())));
+}
+
+void FormWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (events_) events_->MouseMove(MouseEventOf(event, HeldButtonsOf(event->buttons())));
+}
+
+void FormWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (events_) events_->MouseUp(MouseEventOf(event, MouseButtonOf(event->button())));
+}
+
+bool FormWidget::DeliverKey(QKeyEvent* event) {
+  if (!events_ || !form_) return false;
+  const QPointer<FormWidget> alive(this);
+  const int code = KeyCodeOf(event->key());
+  if (code != 0) events_->KeyDown(code, ShiftStateOf(event->modifiers()));
+  if (!alive || !events_ || !form_ || !form_->IsLoaded()) return true;
+  const QString text = event->text();
+  if (!text.isEmpty() && text.at(0).unicode() >= 32) events_->KeyPress(text.at(0).unicode());
+  return !alive || !form_ || !form_->IsLoaded();
+}
+
+void FormWidget::keyPressEvent(QKeyEvent* event) { DeliverKey(event); }
+
+bool FormWidget::eventFilter(QObject* watched, QEvent* event) {
+  // With key preview the window sees a key before the text box that has the focus.
+  if (keyPreview_ && event->type() == QEvent::KeyPress && watched != this) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int code = KeyCodeOf(key->key());
+    if (events_ && code != 0) {
+      const QPointer<FormWidget> alive(this);
+      events_->KeyDown(code, ShiftStateOf(key->modifiers()));
+      if (!alive || !form_ || !form_->IsLoaded()) return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void FormWidget::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (form_) form_->WindowClosedByUser();
+}
+
+QString QtTextBox::Text() const { return edit_ ? edit_->text() : QString(); }
+void QtTextBox::SetText(const QString& text) {
+  if (edit_) edit_->setText(text);
+}
+void QtTextBox::SetFocus() {
+  if (edit_) edit_->setFocus(Qt::OtherFocusReason);
+}
+void QtTextBox::SetVisible(bool visible) {
+  if (edit_) edit_->setVisible(visible);
+}
+bool QtTextBox::IsVisible() const { return edit_ && edit_->isVisible(); }
+bool QtTextBox::HasFocus() const { return edit_ && edit_->hasFocus(); }
+
+QtPictureBox::QtPictureBox(QWidget* parent, int left, int top, int width, int height)
+    : surface_(width, height, kFaceGrey), widget_(new PictureWidget(parent, &surface_)) {
+  widget_->setGeometry(left, top, width, height);
+  widget_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  widget_->show();
+  surface_.onChanged = [w = widget_] {
+    if (w) w->update();
+  };
+}
+
+void QtPictureBox::Refresh() {
+  if (widget_) widget_->repaint();
+}
+
+QtForm::QtForm(FormEvents& events, Screen& screen)
+    : events_(events),
+      screen_(screen),
+      surface_(1, 1, kFaceGrey),
+      widget_(new FormWidget(this, &events)) {
+  surface_.onChanged = [w = widget_] {
+    if (w) w->update();
+  };
+  ApplyFlags();
+}
+
+QtForm::~QtForm() {
+  if (modalLoop_) modalLoop_->quit();
+  textBoxes_.clear();
+  pictures_.clear();
+  if (widget_) {
+    widget_->Detach();
+    widget_->hide();
+    // The widget may be inside one of its own event handlers right now.
+    widget_->deleteLater();
+  }
+}
+
+QtForm* AsQtForm(Form& form) { return dynamic_cast<QtForm*>(&form); }
+
+void QtForm::ApplyFlags() {
+  Qt::WindowFlags flags;
+  switch (border_) {
+    case BorderStyle::None:
+      flags = Qt::Window | Qt::FramelessWindowHint;
+      if (!inTaskbar_) flags |= Qt::Tool;
+      break;
+    case BorderStyle::FixedSingle:
+      flags = Qt::ToolTip | Qt::FramelessWindowHint;
+      break;
+    case BorderStyle::FixedDialog:
+      flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+              Qt::MSWindowsFixedSizeDialogHint;
+      break;
+  }
+  if (topmost_) flags |= Qt::WindowStaysOnTopHint;
+  if (widget_->windowFlags() == flags) return;
+  const bool wasVisible = widget_->isVisible();
+  widget_->setWindowFlags(flags);
+  if (wasVisible) widget_->show();
+}
+
+int QtForm::PixelsX(int twips) const {
+  return static_cast<int>(std::lround(static_cast<double>(twips) / screen_.TwipsPerPixelX()));
+}
+
+int QtForm::PixelsY(int twips) const {
+  return static_cast<int>(std::lround(static_cast<double>(twips) / screen_.TwipsPerPixelY()));
+}
+
+void QtForm::SetBorderStyle(BorderStyle style) {
+  border_ = style;
+  ApplyFlags();
+}
+
+void QtForm::SetCaption(const QString& caption) { widget_->setWindowTitle(caption); }
+QString QtForm::Caption() const { return widget_->windowTitle(); }
+
+void QtForm::SetShowInTaskbar(bool shown) {
+  inTaskbar_ = shown;
+  ApplyFlags();
+}
+
+void QtForm::SetKeyPreview(bool on) { widget_->keyPreview_ = on; }
+
+void QtForm::SetBackColour(Colour colour) {
+  background_ = colour;
+  QPalette palette = widget_->palette();
+  palette.setColor(QPalette::Window, QColorOf(colour));
+  widget_->setPalette(palette);
+  surface_.Clear(colour);
+}
+
+void QtForm::ResizeSurfaceToClient() {
+  const QSize client = widget_->size();
+  if (client.width() != surface_.Width() || client.height() != surface_.Height()) {
+    surface_.Resize(std::max(1, client.width()), std::max(1, client.height()), background_);
+  }
+}
+
+void QtForm::Move(int left, int top, int width, int height) {
+  const int x = PixelsX(left);
+  const int y = PixelsY(top);
+  if (border_ == BorderStyle::FixedDialog) {
+    // Outer size for a framed window: take off what the frame adds.
+    const QRect frame = widget_->frameGeometry();
+    const QRect inner = widget_->geometry();
+    const int w = PixelsX(width) - (frame.width() - inner.width());
+    const int h = PixelsY(height) - (frame.height() - inner.height());
+    widget_->move(x, y);
+    widget_->setFixedSize(std::max(1, w), std::max(1, h));
+  } else {
+    widget_->setFixedSize(std::max(1, PixelsX(width)), std::max(1, PixelsY(height)));
+    widget_->move(x, y);
+  }
+  ResizeSurfaceToClient();
+}
+
+int QtForm::Left() const { return widget_->frameGeometry().x() * screen_.TwipsPerPixelX(); }
+int QtForm::Top() const { return widget_->frameGeometry().y() * screen_.TwipsPerPixelY(); }
+int QtForm::Width() const {
+  return widget_->frameGeometry().width() * screen_.TwipsPerPixelX();
+}
+int QtForm::Height() const {
+  return widget_->frameGeometry().height() * screen_.TwipsPerPixelY();
+}
+
+void QtForm::SetClientSize(int width, int height) {
+  widget_->setFixedSize(std::max(1, PixelsX(width)), std::max(1, PixelsY(height)));
+  ResizeSurfaceToClient();
+}
+
+void QtForm::Show() {
+  if (!loaded_) return;
+  widget_->show();
+}
+
+void QtForm::ShowModal() {
+  if (!loaded_) return;
+  widget_->setWindowModality(Qt::ApplicationModal);
+  widget_->show();
+  widget_->activateWindow();
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  loop.exec(QEventLoop::DialogExec);
+  modalLoop_ = nullptr;
+}
+
+void QtForm::Hide() { widget_->hide(); }
+bool QtForm::IsVisible() const { return widget_->isVisible(); }
+
+void QtForm::Unload() {
+  if (!loaded_) return;
+  loaded_ = false;
+  widget_->hide();
+  if (modalLoop_) modalLoop_->quit();
+  events_.Unloaded();
+}
+
+void QtForm::WindowClosedByUser() {
+  if (events_.QueryUnload()) Unload();
+}
+
+void QtForm::Refresh() { widget_->repaint(); }
+
+void QtForm::SetTopmost(bool on) {
+  topmost_ = on;
+  ApplyFlags();
+  if (!loaded_) return;
+  widget_->show();
+  if (on) widget_->raise();
+}
+
+TextBox& QtForm::AddTextBox(int left, int top, int width, int height) {
+  auto* edit = new QLineEdit(widget_);
+  edit->setGeometry(left, top, width, height);
+  edit->setFrame(true);
+  edit->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: black; }"));
+  const FontSpec spec = surface_.Font();
+  QFont font(spec.face);
+  font.setPointSizeF(spec.pointSize);
+  font.setItalic(spec.italic);
+  font.setBold(spec.bold);
+  edit->setFont(font);
+  edit->installEventFilter(widget_);
+  edit->show();
+  textBoxes_.push_back(std::make_unique<QtTextBox>(edit));
+  return *textBoxes_.back();
+}
+
+PictureBox& QtForm::AddPictureBox(int left, int top, int width, int height) {
+  pictures_.push_back(std::make_unique<QtPictureBox>(widget_, left, top, width, height));
+  return *pictures_.back();
+}
+
+}  // namespace qx

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "platform/form.h"
+#include "platform/qt/qt_surface.h"
+
+namespace qx {
+
+class QtForm;
+
+// The Qt window behind a Form: paints the form's surface and hands mouse
+// and key events to the window's handlers.
+class FormWidget : public QWidget {
+ public:
+  FormWidget(QtForm* form, FormEvents* events);
+  void Detach();
+  QtSurface* Surface() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  friend class QtForm;
+  bool DeliverKey(QKeyEvent* event);
+  QtForm* form_;
+  FormEvents* events_;
+  bool keyPreview_ = false;
+};
+
+class QtTextBox : public TextBox {
+ public:
+  explicit QtTextBox(QLineEdit* edit) : edit_(edit) {}
+  QString Text() const override;
+  void SetText(const QString& text) override;
+  void SetFocus() override;
+  void SetVisible(bool visible) override;
+  bool IsVisible() const override;
+  bool HasFocus() const override;
+  QLineEdit* Edit() const { return edit_; }
+
+ private:
+  QPointer<QLineEdit> edit_;
+};
+
+class QtPictureBox : public PictureBox {
+ public:
+  QtPictureBox(QWidget* parent, int left, int top, int width, int height);
+  Surface& Canvas() override { return surface_; }
+  void Refresh() override;
+  QWidget* Widget() const { return widget_; }
+
+ private:
+  QtSurface surface_;
+  QPointer<QWidget> widget_;
+};
+
+class QtForm : public Form {
+ public:
+  QtForm(FormEvents& events, Screen& screen);
+  ~QtForm() override;
+
+  Surface& Canvas() override { return surface_; }
+  void SetBorderStyle(BorderStyle style) override;
+  void SetCaption(const QString& caption) override;
+  QString Caption() const override;
+  void SetShowInTaskbar(bool shown) override;
+  void SetKeyPreview(bool on) override;
+  void SetBackColour(Colour colour) override;
+  void Move(int left, int top, int width, int height) override;
+  int Left() const override;
+  int Top() const override;
+  int Width() const override;
+  int Height() const override;
+  void SetClientSize(int width, int height) override;
+  void Show() override;
+  void ShowModal() override;
+  void Hide() override;
+  bool IsVisible() const override;
+  void Unload() override;
+  bool IsLoaded() const override { return loaded_; }
+  void Refresh() override;
+  void SetTopmost(bool on) override;
+  TextBox& AddTextBox(int left, int top, int width, int height) override;
+  PictureBox& AddPictureBox(int left, int top, int width, int height) override;
+
+  // For tests and the platform: the window behind the form.
+  QWidget* Widget() const { return widget_; }
+  QtSurface& QtCanvas() { return surface_; }
+  void WindowClosedByUser();
+
+ private:
+  void ApplyFlags();
+  int PixelsX(int twips) const;
+  int PixelsY(int twips) const;
+  void ResizeSurfaceToClient();
+
+  FormEvents& events_;
+  Screen& screen_;
+  QtSurface surface_;
+  QPointer<FormWidget> widget_;
+  BorderStyle border_ = BorderStyle::None;
+  bool inTaskbar_ = false;
+  bool topmost_ = false;
+  bool loaded_ = true;
+  Colour background_ = kFaceGrey;
+  QEventLoop* modalLoop_ = nullptr;
+  std::vector<std::unique_ptr<QtTextBox>> textBoxes_;
+  std::vector<std::unique_ptr<QtPictureBox>> pictures_;
+};
+
+// The QtForm behind a Form created by the Qt desktop; null for any other.
+QtForm* AsQtForm(Form& form);
+
+}  // namespace qx

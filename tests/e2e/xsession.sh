@@ -1,0 +1,72 @@
+# Shared by the end-to-end tests: an Xvfb screen of 1024 × 768 with a white
+# root and openbox, a temporary program folder holding a copy of the built
+# programs, and helpers to look at the screen.
+# Usage: source xsession.sh BIN_DIR
+
+set -euo pipefail
+E2E_BIN=$(cd "$1" && pwd)
+E2E_DIR=$(mktemp -d /tmp/qxbar-e2e.XXXXXX)
+E2E_PIDS=()
+
+e2e_cleanup() {
+  for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  if [ -n "${E2E_KEEP:-}" ]; then echo "kept $E2E_DIR"; else rm -rf "$E2E_DIR"; fi
+}
+trap e2e_cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "${DISPLAY:-}" ]; then import -window root "$E2E_DIR/failure.png" 2>/dev/null || true; fi
+  [ -f "$E2E_DIR/failure.png" ] && echo "screenshot: $E2E_DIR/failure.png" >&2 && E2E_KEEP=1
+  exit 1
+}
+
+e2e_start_x() {
+  local display=90
+  while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
+    display=$((display + 1))
+  done
+  Xvfb ":${display}" -screen 0 1024x768x24 -wr -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
+  E2E_PIDS+=($!)
+  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display}" ] && break; sleep 0.05; done
+  export DISPLAY=":${display}"
+  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+  openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
+  E2E_PIDS+=($!)
+  sleep 0.5
+}
+
+# A program folder of our own: the programs and their data, nothing else.
+e2e_program_folder() {
+  E2E_PROG="$E2E_DIR/prog"
+  mkdir -p "$E2E_PROG"
+  cp "$E2E_BIN/qxbar" "$E2E_PROG/"
+  [ -d "$E2E_BIN/windows" ] && cp -r "$E2E_BIN/windows" "$E2E_PROG/"
+  [ -f "$E2E_BIN/QxBar.html" ] && cp "$E2E_BIN/QxBar.html" "$E2E_PROG/"
+  return 0
+}
+
+# Waits until a window with the exact name is mapped; prints its id.
+e2e_wait_window() {
+  local name=$1 id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+e2e_shot() { import -window root "$E2E_DIR/$1.png"; }
+
+# The colour of a screenshot's pixel as six hex digits RRGGBB.
+e2e_pixel() {
+  convert "$E2E_DIR/$1.png" -format "%[hex:p{$2,$3}]" info: | cut -c1-6
+}
+
+e2e_expect_pixel() {
+  local got
+  got=$(e2e_pixel "$1" "$2" "$3")
+  [ "$got" = "$4" ] || fail "pixel ($2,$3) of $1 is $got, expected $4"
+}

@@ -1,0 +1,38 @@
+#include "support/driver.h"
+
+#include <QTest>
+#include <QWidget>
+
+#include "platform/qt/qt_form.h"
+
+namespace qx::test {
+
+QWidget* WidgetOf(Form& form) {
+  QtForm* qtForm = AsQtForm(form);
+  return qtForm ? qtForm->Widget() : nullptr;
+}
+
+void Press(Form& form, int x, int y, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  QTest::mousePress(WidgetOf(form), button, modifiers, QPoint(x, y));
+}
+
+void Release(Form& form, int x, int y, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  QTest::mouseRelease(WidgetOf(form), button, modifiers, QPoint(x, y));
+}
+
+void Click(Form& form, int x, int y, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  Press(form, x, y, button, modifiers);
+  Release(form, x, y, button, modifiers);
+}
+
+void MoveTo(Form& form, int x, int y) { QTest::mouseMove(WidgetOf(form), QPoint(x, y)); }
+
+void KeyDown(Form& form, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QWidget* target = WidgetOf(form);
+  if (QWidget* focus = target->focusWidget()) target = focus;
+  QTest::keyClick(target, key, modifiers);
+}
+
+Colour PixelAt(Form& form, int x, int y) { return form.Canvas().Pixel(x, y); }
+
+}  // namespace qx::test

@@ -1,0 +1,26 @@
+#pragma once
+
+// Sends real mouse and key events to a form's window, as a user would.
+
+#include <Qt>
+
+#include "platform/form.h"
+
+class QWidget;
+
+namespace qx::test {
+
+QWidget* WidgetOf(Form& form);
+
+void Press(Form& form, int x, int y, Qt::MouseButton button = Qt::LeftButton,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void Release(Form& form, int x, int y, Qt::MouseButton button = Qt::LeftButton,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void Click(Form& form, int x, int y, Qt::MouseButton button = Qt::LeftButton,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void MoveTo(Form& form, int x, int y);
+void KeyDown(Form& form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The surface pixel at (x, y) as &HBBGGRR.
+Colour PixelAt(Form& form, int x, int y);
+
+}  // namespace qx::test

@@ -1,0 +1,54 @@
+#pragma once
+
+// A platform for window tests: the real Qt forms engine on the offscreen
+// screen, a temporary program folder, and fakes for everything that would
+// reach outside the test.
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "bar/shared_state.h"
+#include "platform/fake/fakes.h"
+#include "platform/platform.h"
+#include "platform/qt/qt_desktop.h"
+
+namespace qx::test {
+
+class TestDesktop : public QtDesktop {
+ public:
+  TestDesktop(Screen& screen, QString folder) : QtDesktop(screen), folder_(std::move(folder)) {}
+  QString ProgramFolder() override { return folder_; }
+  void Quit() override { ++quits; }
+  void ShowHelp(const QString& helpFile) override { helpShown << helpFile; }
+  int quits = 0;
+  QStringList helpShown;
+
+ private:
+  QString folder_;
+};
+
+struct TestPlatform {
+  explicit TestPlatform(IconSource* iconSource = nullptr);
+
+  QString GpIni() const { return folder.path() + "/Gp.INI"; }
+  QString PgIni() const { return folder.path() + "/Pg.INI"; }
+
+  QTemporaryDir folder;
+  FakeScreen screen;
+  TestDesktop desktop;
+  FakeDialogs dialogs;
+  FakeShell shell;
+  FakeIconSource fakeIcons;
+  FakeSession session;
+  Platform platform;
+  SharedState state;
+};
+
+// The bytes of a file, empty when it cannot be read.
+QByteArray FileBytes(const QString& path);
+// Writes bytes to a file, creating or replacing it.
+void WriteFileBytes(const QString& path, const QByteArray& bytes);
+// Text in code page 932, for fixtures and byte checks.
+QByteArray Cp932(const QString& text);
+
+}  // namespace qx::test
