@@ -62,7 +62,7 @@ e2e_shot() { import -window root "$E2E_DIR/$1.png"; }
 
 # The colour of a screenshot's pixel as six hex digits RRGGBB.
 e2e_pixel() {
-  convert "$E2E_DIR/$1.png" -format "%[hex:p{$2,$3}]" info: | cut -c1-6
+  convert "$E2E_DIR/$1.png" -format "%[hex:p{$2,$3}]" info: | cut -c1-6 | tr "A-F" "a-f"
 }
 
 e2e_expect_pixel() {

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_form.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -356,7 +357,8 @@ void QtForm::SetTopmost(bool on) {
   ApplyFlags();
   if (!loaded_) return;
   widget_->show();
-  if (on) widget_->raise();
+  // The offscreen platform of the tests has no stacking to change.
+  if (on && QGuiApplication::platformName() != QStringLiteral("offscreen")) widget_->raise();
 }
 
 TextBox& QtForm::AddTextBox(int left, int top, int width, int height) {

@@ -1,0 +1,82 @@
+// qxini: the profile store from the command line, for scripts and tests.
+//   qxini get FILE SECTION KEY
+//   qxini set FILE SECTION KEY VALUE
+//   qxini delkey FILE SECTION KEY
+//   qxini delsection FILE SECTION
+//   qxini flush FILE
+// Arguments are UTF-8. Exit status 0 on success, 1 when the store refuses
+// (its reason on stderr), 2 on bad usage.
+#include <QByteArray>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringList>
+#include <cstdio>
+#include <optional>
+
+#include "profile/ini_store.h"
+
+namespace {
+
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+constexpr const char* kUsage =
+    "usage: qxini get FILE SECTION KEY\n"
+    "       qxini set FILE SECTION KEY VALUE\n"
+    "       qxini delkey FILE SECTION KEY\n"
+    "       qxini delsection FILE SECTION\n"
+    "       qxini flush FILE\n";
+
+void Print(std::FILE* stream, const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+}
+
+int Usage(const QString& problem) {
+  Print(stderr, QStringLiteral("qxini: %1\n").arg(problem));
+  std::fputs(kUsage, stderr);
+  return kExitUsage;
+}
+
+std::optional<QStringList> Utf8Arguments(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString argument = decoder.decode(QByteArrayView(argv[i]));
+    if (decoder.hasError()) return std::nullopt;
+    arguments.append(argument);
+  }
+  return arguments;
+}
+
+int Finish(const qx::IniResult& result) {
+  if (result.ok) return 0;
+  Print(stderr, QStringLiteral("qxini: %1\n").arg(result.error));
+  return kExitFailed;
+}
+
+int Run(const QStringList& a) {
+  if (a.isEmpty()) return Usage(QStringLiteral("no command given"));
+  const QString& command = a.front();
+  const qsizetype count = a.size() - 1;
+  if (command == QStringLiteral("get") && count == 3) {
+    Print(stdout, qx::ReadIni(a[2], a[3], a[1]) + u'\n');
+    return std::fflush(stdout) == 0 ? 0 : kExitFailed;
+  }
+  if (command == QStringLiteral("set") && count == 4) return Finish(qx::WriteIni(a[2], a[3], a[4], a[1]));
+  if (command == QStringLiteral("delkey") && count == 3) return Finish(qx::DeleteIniKey(a[2], a[3], a[1]));
+  if (command == QStringLiteral("delsection") && count == 2) return Finish(qx::DeleteIniSection(a[2], a[1]));
+  if (command == QStringLiteral("flush") && count == 1) return Finish(qx::FlushIni(a[1]));
+  const QStringList known{QStringLiteral("get"), QStringLiteral("set"), QStringLiteral("delkey"),
+                          QStringLiteral("delsection"), QStringLiteral("flush")};
+  if (!known.contains(command)) return Usage(QStringLiteral("unknown command \"%1\"").arg(command));
+  return Usage(QStringLiteral("wrong number of arguments for \"%1\"").arg(command));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<QStringList> arguments = Utf8Arguments(argc, argv);
+  if (!arguments) return Usage(QStringLiteral("arguments must be UTF-8"));
+  return Run(*arguments);
+}
