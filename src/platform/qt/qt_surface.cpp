@@ -1,0 +1,292 @@
+#include "platform/qt/qt_surface.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QStringList>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace qx {
+
+namespace {
+
+__extension__ typedef __int128 Wide;
+
+// 96 dots per inch, as the image reports it back (qRound(3780 × 0.0254) = 96).
+constexpr int kDotsPerMeter = 3780;
+constexpr double kDotsPerInch = 96.0;
+
+QRgb ToRgb(Colour colour) { return qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
+
+QImage MakeImage(int width, int height, Colour background) {
+  QImage image(std::max(0, width), std::max(0, height), QImage::Format_RGB32);
+  image.setDotsPerMeterX(kDotsPerMeter);
+  image.setDotsPerMeterY(kDotsPerMeter);
+  image.fill(ToRgb(background));
+  return image;
+}
+
+// A whole number of pixels for the size, as a 96-dpi screen gives it
+// (8.25 pt is 11 pixels).
+QFont MakeFont(const FontSpec& spec) {
+  QFont font(spec.face);
+  font.setPixelSize(std::max(1, qRound(spec.pointSize * kDotsPerInch / 72.0)));
+  font.setItalic(spec.italic);
+  font.setBold(spec.bold);
+  font.setStyleStrategy(
+      static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+  return font;
+}
+
+bool IsLeadByte(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+int CharLength(const QByteArray& bytes, qsizetype i) {
+  return IsLeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
+}
+
+// The codec marks a character that the code page cannot hold with the pair
+// FC FC, which is no character of it; the platform's conversion writes "?".
+QByteArray ToCp932(const QString& text) {
+  QStringEncoder encoder("Windows-31J");
+  const QByteArray encoded = encoder.encode(text);
+  if (!encoder.hasError()) return encoded;
+  QByteArray result;
+  for (qsizetype i = 0; i < encoded.size();) {
+    const int length = CharLength(encoded, i);
+    if (length == 2 && encoded[i] == '\xFC' && encoded[i + 1] == '\xFC') {
+      result.append('?');
+    } else {
+      result.append(encoded.mid(i, length));
+    }
+    i += length;
+  }
+  return result;
+}
+
+QStringList SplitLines(const QString& text) {
+  QStringList lines = text.split(QLatin1Char('\n'));
+  for (QString& line : lines) {
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+  }
+  return lines;
+}
+
+// Covers (x1, y1) and every pixel of the ideal line up to, but not including,
+// (x2, y2): one pixel per step along the longer axis, the other coordinate
+// rounded to the nearest pixel. Only the steps inside the image are visited.
+void PlotLine(QImage& image, int x1, int y1, int x2, int y2, QRgb rgb) {
+  const std::int64_t dx = std::int64_t{x2} - x1;
+  const std::int64_t dy = std::int64_t{y2} - y1;
+  const std::int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
+  if (steps == 0) return;
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  const std::int64_t major0 = xMajor ? x1 : y1;
+  const std::int64_t minor0 = xMajor ? y1 : x1;
+  const std::int64_t majorDir = (xMajor ? dx : dy) > 0 ? 1 : -1;
+  const std::int64_t minorDelta = xMajor ? dy : dx;
+  const std::int64_t majorSize = xMajor ? image.width() : image.height();
+  const std::int64_t minorSize = xMajor ? image.height() : image.width();
+
+  std::int64_t first = majorDir > 0 ? -major0 : major0 - (majorSize - 1);
+  std::int64_t last = majorDir > 0 ? majorSize - 1 - major0 : major0;
+  first = std::max<std::int64_t>(first, 0);
+  last = std::min(last, steps - 1);
+  uchar* bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  for (std::int64_t i = first; i <= last; ++i) {
+    // minorDelta × i / steps to the nearest integer, halves upwards, exactly.
+    const Wide scaled = Wide{2} * i * minorDelta + steps;
+    Wide offset = scaled / (Wide{2} * steps);
+    if (scaled % (Wide{2} * steps) < 0) --offset;
+    const std::int64_t minor = minor0 + static_cast<std::int64_t>(offset);
+    if (minor < 0 || minor >= minorSize) continue;
+    const std::int64_t major = major0 + majorDir * i;
+    const std::int64_t x = xMajor ? major : minor;
+    const std::int64_t y = xMajor ? minor : major;
+    reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+  }
+}
+
+int Blend(int source, int destination, int alpha) {
+  return (source * alpha + destination * (255 - alpha) + 127) / 255;
+}
+
+void CheckPicture(const PixelImage& picture) {
+  if (picture.argb.size() < static_cast<size_t>(picture.width) * picture.height) {
+    throw std::invalid_argument("picture has fewer pixels than its width and height say");
+  }
+}
+
+}  // namespace
+
+QString Cp932Prefix(const QString& text, int byteCount) {
+  const QByteArray bytes = ToCp932(text);
+  qsizetype end = 0;
+  while (end < bytes.size()) {
+    const int length = CharLength(bytes, end);
+    if (end + length > byteCount) break;
+    end += length;
+  }
+  QStringDecoder decoder("Windows-31J");
+  return decoder.decode(bytes.left(end));
+}
+
+QtSurface::QtSurface(int width, int height, Colour background)
+    : mImage(MakeImage(width, height, background)), mFont(MakeFont(mFontSpec)) {}
+
+void QtSurface::Resize(int width, int height, Colour background) {
+  QImage next = MakeImage(width, height, background);
+  const int rows = std::min(next.height(), mImage.height());
+  const int columns = std::min(next.width(), mImage.width());
+  for (int y = 0; y < rows; ++y) {
+    std::memcpy(next.scanLine(y), mImage.constScanLine(y), sizeof(QRgb) * columns);
+  }
+  mImage = std::move(next);
+  Changed();
+}
+
+void QtSurface::Changed() {
+  if (onChanged) onChanged();
+}
+
+void QtSurface::Fill(int left, int top, int right, int bottom, Colour colour) {
+  const int x1 = std::max(std::min(left, right), 0);
+  const int x2 = std::min(std::max(left, right), mImage.width() - 1);
+  const int y1 = std::max(std::min(top, bottom), 0);
+  const int y2 = std::min(std::max(top, bottom), mImage.height() - 1);
+  if (x1 > x2 || y1 > y2) return;
+  const QRgb rgb = ToRgb(colour);
+  for (int y = y1; y <= y2; ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(mImage.scanLine(y));
+    std::fill(row + x1, row + x2 + 1, rgb);
+  }
+}
+
+void QtSurface::Line(int x1, int y1, int x2, int y2, Colour colour) {
+  PlotLine(mImage, x1, y1, x2, y2, ToRgb(colour));
+  Changed();
+}
+
+void QtSurface::Box(int x1, int y1, int x2, int y2, Colour colour) {
+  Fill(x1, y1, x2, y1, colour);
+  Fill(x1, y2, x2, y2, colour);
+  Fill(x1, y1, x1, y2, colour);
+  Fill(x2, y1, x2, y2, colour);
+  Changed();
+}
+
+void QtSurface::FilledBox(int x1, int y1, int x2, int y2, Colour colour) {
+  Fill(x1, y1, x2, y2, colour);
+  Changed();
+}
+
+void QtSurface::Clear(Colour background) {
+  mImage.fill(ToRgb(background));
+  Changed();
+}
+
+void QtSurface::SetFont(const FontSpec& font) {
+  mFontSpec = font;
+  mFont = MakeFont(font);
+}
+
+void QtSurface::TextOut(int x, int y, const QString& text, int byteCount) {
+  const QString shown = Cp932Prefix(text, byteCount);
+  if (!shown.isEmpty() && !mImage.isNull()) {
+    QPainter painter(&mImage);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(mFont);
+    painter.setPen(QColor(ToRgb(mTextColour)));
+    const QFontMetrics metrics(mFont, &mImage);
+    // (x, y) is the top of the character cell; Qt places text by its baseline.
+    int top = y;
+    for (const QString& line : SplitLines(shown)) {
+      painter.drawText(x, top + metrics.ascent(), line);
+      top += metrics.height();
+    }
+  }
+  Changed();
+}
+
+int QtSurface::TextWidth(const QString& text) const {
+  const QFontMetrics metrics(mFont, &mImage);
+  int widest = 0;
+  for (const QString& line : SplitLines(Cp932Prefix(text, std::numeric_limits<int>::max()))) {
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  }
+  return widest;
+}
+
+int QtSurface::TextHeight(const QString& text) const {
+  const QFontMetrics metrics(mFont, &mImage);
+  return static_cast<int>(SplitLines(text).size()) * metrics.height();
+}
+
+void QtSurface::PaintPicture(int x, int y, const PixelImage& picture) {
+  if (!picture.IsNull()) {
+    CheckPicture(picture);
+    const int columnFirst = std::max(0, -x);
+    const int columnEnd = std::min(picture.width, mImage.width() - x);
+    const int rowFirst = std::max(0, -y);
+    const int rowEnd = std::min(picture.height, mImage.height() - y);
+    for (int row = rowFirst; row < rowEnd; ++row) {
+      QRgb* target = reinterpret_cast<QRgb*>(mImage.scanLine(y + row));
+      for (int column = columnFirst; column < columnEnd; ++column) {
+        const QRgb source = picture.At(column, row);
+        const int alpha = qAlpha(source);
+        if (alpha == 0) continue;
+        QRgb& pixel = target[x + column];
+        pixel = alpha == 255 ? (source | 0xFF000000u)
+                             : qRgb(Blend(qRed(source), qRed(pixel), alpha),
+                                    Blend(qGreen(source), qGreen(pixel), alpha),
+                                    Blend(qBlue(source), qBlue(pixel), alpha));
+      }
+    }
+  }
+  Changed();
+}
+
+void QtSurface::DrawIcon(int x, int y, const PixelImage& icon) {
+  constexpr int kIconSize = 16;
+  if (icon.IsNull() || (icon.width == kIconSize && icon.height == kIconSize)) {
+    PaintPicture(x, y, icon);
+    return;
+  }
+  CheckPicture(icon);
+  QImage source(icon.width, icon.height, QImage::Format_ARGB32);
+  for (int row = 0; row < icon.height; ++row) {
+    std::memcpy(source.scanLine(row), &icon.argb[static_cast<size_t>(row) * icon.width],
+                sizeof(QRgb) * icon.width);
+  }
+  // Filtering works on premultiplied colour so that transparent pixels do
+  // not bleed their colour into the edges.
+  const QImage scaled =
+      source.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+          .scaled(kIconSize, kIconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+          .convertToFormat(QImage::Format_ARGB32);
+  PixelImage small;
+  small.width = kIconSize;
+  small.height = kIconSize;
+  small.argb.resize(kIconSize * kIconSize);
+  for (int row = 0; row < kIconSize; ++row) {
+    std::memcpy(&small.argb[static_cast<size_t>(row) * kIconSize], scaled.constScanLine(row),
+                sizeof(QRgb) * kIconSize);
+  }
+  PaintPicture(x, y, small);
+}
+
+Colour QtSurface::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= mImage.width() || y >= mImage.height()) return 0;
+  const QRgb rgb = reinterpret_cast<const QRgb*>(mImage.constScanLine(y))[x];
+  return MakeColour(qRed(rgb), qGreen(rgb), qBlue(rgb));
+}
+
+}  // namespace qx

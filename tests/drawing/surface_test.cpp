@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <climits>
+#include <cstdlib>
+#include <set>
+#include <utility>
+
+#include "platform/colour.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/qt_surface.h"
+
+namespace qx {
+namespace {
+
+using Points = std::set<std::pair<int, int>>;
+
+constexpr Colour kInk = kDarkRed;
+
+Points PixelsOf(const QtSurface& surface, Colour colour) {
+  Points points;
+  for (int y = 0; y < surface.Height(); ++y) {
+    for (int x = 0; x < surface.Width(); ++x) {
+      if (surface.Pixel(x, y) == colour) points.insert({x, y});
+    }
+  }
+  return points;
+}
+
+struct LineCase {
+  int x1, y1, x2, y2;
+};
+
+class LineTest : public ::testing::TestWithParam<LineCase> {};
+
+// Every slope: the first point and not the second, one pixel per step along
+// the longer axis, each within half a pixel of the ideal line.
+TEST_P(LineTest, CoversFirstPointAndStopsBeforeSecond) {
+  const LineCase c = GetParam();
+  QtSurface surface(40, 40, kFaceGrey);
+  surface.Line(c.x1, c.y1, c.x2, c.y2, kInk);
+  const Points drawn = PixelsOf(surface, kInk);
+
+  const int dx = c.x2 - c.x1, dy = c.y2 - c.y1;
+  const int steps = std::max(std::abs(dx), std::abs(dy));
+  EXPECT_EQ(drawn.size(), static_cast<size_t>(steps));
+  EXPECT_TRUE(drawn.count({c.x1, c.y1}));
+  EXPECT_FALSE(drawn.count({c.x2, c.y2}));
+  for (const auto& [x, y] : drawn) {
+    // Distance along the minor axis from the ideal line, in steps × pixels.
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const long i = xMajor ? (x - c.x1) * (dx > 0 ? 1 : -1) : (y - c.y1) * (dy > 0 ? 1 : -1);
+    EXPECT_GE(i, 0);
+    EXPECT_LT(i, steps);
+    const long minor = xMajor ? y - c.y1 : x - c.x1;
+    const long ideal2 = 2L * i * (xMajor ? dy : dx);  // twice ideal × steps
+    EXPECT_LE(std::abs(2L * minor * steps - ideal2), static_cast<long>(steps))
+        << "pixel (" << x << "," << y << ")";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Slopes, LineTest,
+                         ::testing::Values(LineCase{0, 0, 10, 0}, LineCase{10, 0, 0, 0},
+                                           LineCase{3, 8, 3, 2}, LineCase{3, 2, 3, 8},
+                                           LineCase{0, 0, 5, 5}, LineCase{5, 5, 0, 0},
+                                           LineCase{0, 9, 9, 0}, LineCase{0, 0, 7, 3},
+                                           LineCase{7, 3, 0, 0}, LineCase{2, 1, 4, 9},
+                                           LineCase{30, 20, 1, 33}, LineCase{5, 30, 6, 1}));
+
+TEST(SurfaceLine, HorizontalCoversUpToButNotIncludingItsEnd) {
+  QtSurface surface(20, 3, kFaceGrey);
+  surface.Line(0, 0, 10, 0, kInk);
+  Points expected;
+  for (int x = 0; x <= 9; ++x) expected.insert({x, 0});
+  EXPECT_EQ(PixelsOf(surface, kInk), expected);
+}
+
+TEST(SurfaceLine, ShallowSlopeRoundsToNearestPixel) {
+  QtSurface surface(10, 10, kFaceGrey);
+  surface.Line(0, 0, 4, 2, kInk);
+  EXPECT_EQ(PixelsOf(surface, kInk), (Points{{0, 0}, {1, 1}, {2, 1}, {3, 2}}));
+}
+
+TEST(SurfaceLine, ZeroLengthDrawsNothing) {
+  QtSurface surface(10, 10, kFaceGrey);
+  surface.Line(4, 4, 4, 4, kInk);
+  EXPECT_TRUE(PixelsOf(surface, kInk).empty());
+}
+
+TEST(SurfaceLine, IsClippedToTheSurface) {
+  QtSurface surface(10, 10, kFaceGrey);
+  surface.Line(-5, -5, 15, 15, kInk);  // the diagonal, its ends outside
+  Points diagonal;
+  for (int i = 0; i < 10; ++i) diagonal.insert({i, i});
+  EXPECT_EQ(PixelsOf(surface, kInk), diagonal);
+
+  QtSurface far(10, 10, kFaceGrey);
+  far.Line(INT_MIN, 3, INT_MAX, 3, kInk);  // visits only the visible steps
+  far.Line(INT_MIN, INT_MIN, INT_MAX, INT_MAX, kInk);
+  far.Line(-100, 50, 100, 60, kInk);  // wholly below
+  EXPECT_EQ(PixelsOf(far, kInk).count({0, 3}), 1u);
+  EXPECT_EQ(PixelsOf(far, kInk).count({9, 3}), 1u);
+  for (const auto& [x, y] : PixelsOf(far, kInk)) EXPECT_TRUE(y == 3 || x == y);
+}
+
+TEST(SurfaceBox, OutlineCoversBothCornersInAnyOrder) {
+  QtSurface surface(12, 10, kFaceGrey);
+  surface.Box(7, 5, 2, 1, kInk);
+  const Points drawn = PixelsOf(surface, kInk);
+  EXPECT_EQ(drawn.size(), 2u * 6 + 2u * 3);  // two rows of 6, two columns of 3 more
+  for (const auto& corner : Points{{2, 1}, {7, 1}, {2, 5}, {7, 5}}) {
+    EXPECT_TRUE(drawn.count(corner));
+  }
+  EXPECT_FALSE(drawn.count({4, 3}));
+}
+
+TEST(SurfaceBox, FilledBoxCoversBothCornersAndClips) {
+  QtSurface surface(30, 30, kFaceGrey);
+  surface.FilledBox(5 + 15, 17, 5, 2, kInk);
+  const Points drawn = PixelsOf(surface, kInk);
+  EXPECT_EQ(drawn.size(), 16u * 16u);
+  EXPECT_TRUE(drawn.count({5, 2}));
+  EXPECT_TRUE(drawn.count({20, 17}));
+
+  QtSurface small(4, 4, kFaceGrey);
+  small.FilledBox(-10, -10, 1, 1, kInk);
+  small.FilledBox(10, 10, 20, 20, kInk);
+  small.Box(-3, -3, 3, 3, kWhite);
+  EXPECT_EQ(PixelsOf(small, kInk), (Points{{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
+  EXPECT_EQ(small.Pixel(2, 2), kFaceGrey);
+  EXPECT_EQ(small.Pixel(3, 0), kWhite);
+  EXPECT_EQ(small.Pixel(0, 3), kWhite);
+}
+
+TEST(SurfacePixel, ReadsBackColourReferenceAndZeroOutside) {
+  QtSurface surface(3, 3, MakeColour(0x12, 0x34, 0x56));
+  EXPECT_EQ(surface.Pixel(1, 1), 0x563412u);
+  EXPECT_EQ(surface.Pixel(-1, 0), 0u);
+  EXPECT_EQ(surface.Pixel(0, 3), 0u);
+  EXPECT_EQ(qRed(surface.Image().pixel(1, 1)), 0x12);
+}
+
+TEST(SurfaceResize, KeepsTopLeftAndFillsNewArea) {
+  QtSurface surface(4, 4, kFaceGrey);
+  surface.FilledBox(0, 0, 3, 3, kInk);
+  int changes = 0;
+  surface.onChanged = [&] { ++changes; };
+  surface.Resize(6, 2, kWhite);
+  EXPECT_EQ(surface.Width(), 6);
+  EXPECT_EQ(surface.Height(), 2);
+  EXPECT_EQ(surface.Pixel(3, 1), kInk);
+  EXPECT_EQ(surface.Pixel(4, 0), kWhite);
+  EXPECT_EQ(surface.Image().logicalDpiX(), 96);
+  surface.Line(0, 0, 1, 0, kBlack);
+  surface.Clear(kFaceGrey);
+  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(surface.Pixel(3, 1), kFaceGrey);
+}
+
+TEST(SurfacePicture, BlendsByAlphaAndClips) {
+  QtSurface surface(4, 2, kWhite);
+  PixelImage picture;
+  picture.width = 3;
+  picture.height = 1;
+  picture.argb = {0xFFFF0000u, 0x800000FFu, 0x0000FF00u};  // red, half blue, clear
+  surface.PaintPicture(0, 0, picture);
+  EXPECT_EQ(surface.Pixel(0, 0), MakeColour(255, 0, 0));
+  EXPECT_EQ(surface.Pixel(1, 0), MakeColour(127, 127, 255));
+  EXPECT_EQ(surface.Pixel(2, 0), kWhite);
+
+  surface.PaintPicture(-1, 1, picture);  // its first pixel falls outside
+  EXPECT_EQ(surface.Pixel(0, 1), MakeColour(127, 127, 255));
+  surface.PaintPicture(3, -1, picture);  // wholly outside but the corner
+  EXPECT_EQ(surface.Pixel(3, 0), kWhite);
+}
+
+TEST(SurfacePicture, IconIsScaledTo16) {
+  QtSurface surface(40, 40, kFaceGrey);
+  PixelImage icon;
+  icon.width = 32;
+  icon.height = 32;
+  icon.argb.assign(32 * 32, 0xFF00FF00u);
+  surface.DrawIcon(3, 4, icon);
+  const Points green = PixelsOf(surface, MakeColour(0, 255, 0));
+  EXPECT_EQ(green.size(), 16u * 16u);
+  EXPECT_TRUE(green.count({3, 4}));
+  EXPECT_TRUE(green.count({18, 19}));
+
+  PixelImage broken;
+  broken.width = 2;
+  broken.height = 2;
+  EXPECT_THROW(surface.PaintPicture(0, 0, broken), std::invalid_argument);
+}
+
+struct PrefixCase {
+  const char* text;  // UTF-8
+  int bytes;
+  const char* shown;
+};
+
+TEST(SurfaceText, ByteCountTakesWholeCharactersOfCp932) {
+  const PrefixCase cases[] = {
+      {"ｷｬﾝｾﾙ", 5, "ｷｬﾝｾﾙ"}, {"ｷｬﾝｾﾙ", 3, "ｷｬﾝ"},     {"設定", 4, "設定"},
+      {"設定", 3, "設"},     {"設定", 1, ""},         {"Win終了", 7, "Win終了"},
+      {"Win終了", 4, "Win"}, {"Win終了", 6, "Win終"}, {"abc", 0, ""},
+      {"abc", -3, ""},       {"abc", 99, "abc"},      {"表ソ～－∥", 10, "表ソ～－∥"},
+      {"😀a", 2, "?a"},
+  };
+  for (const PrefixCase& c : cases) {
+    EXPECT_EQ(Cp932Prefix(QString::fromUtf8(c.text), c.bytes), QString::fromUtf8(c.shown))
+        << c.text << " " << c.bytes;
+  }
+}
+
+class SurfaceTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(InstallFontSubstitutions().isEmpty());
+    FontSpec font;
+    font.face = QString::fromUtf8("ＭＳ ゴシック");
+    font.pointSize = 9;
+    font.charset = 128;
+    surface.SetFont(font);
+    surface.SetTextColour(kInk);
+  }
+  QtSurface surface{80, 60, kFaceGrey};
+};
+
+TEST_F(SurfaceTextTest, FacesAreSubstitutedAndSizedAt96Dpi) {
+  EXPECT_EQ(QFontInfo(surface.QtFont()).family(), QStringLiteral("IPAGothic"));
+  EXPECT_EQ(QFontInfo(surface.QtFont()).pixelSize(), 12);
+  const struct {
+    const char* face;
+    const char* installed;
+  } faces[] = {{"ＭＳ 明朝", "IPAMincho"}, {"Arial", "Liberation Sans"}};
+  for (const auto& f : faces) {
+    FontSpec spec;
+    spec.face = QString::fromUtf8(f.face);
+    surface.SetFont(spec);
+    EXPECT_EQ(QFontInfo(surface.QtFont()).family(), QString::fromUtf8(f.installed));
+    EXPECT_EQ(QFontInfo(surface.QtFont()).pixelSize(), 11);  // 8.25 pt
+  }
+}
+
+TEST_F(SurfaceTextTest, TextIsCrispAndStartsAtItsTopLeft) {
+  surface.TextOut(10, 20, QString::fromUtf8("設定"), 4);
+  const Points ink = PixelsOf(surface, kInk);
+  ASSERT_FALSE(ink.empty());
+  EXPECT_EQ(ink.size() + PixelsOf(surface, kFaceGrey).size(), 80u * 60u);  // no blended edge
+  const int height = surface.TextHeight(QString::fromUtf8("設定"));
+  for (const auto& [x, y] : ink) {
+    EXPECT_GE(x, 10);
+    EXPECT_LT(x, 10 + surface.TextWidth(QString::fromUtf8("設定")) + 1);
+    EXPECT_GE(y, 20);
+    EXPECT_LT(y, 20 + height);
+  }
+}
+
+TEST_F(SurfaceTextTest, ByteCountCutsTheDrawnText) {
+  QtSurface whole(80, 60, kFaceGrey);
+  whole.SetFont(surface.Font());
+  whole.SetTextColour(kInk);
+  whole.TextOut(5, 5, QString::fromUtf8("設"), 2);
+  surface.TextOut(5, 5, QString::fromUtf8("設定"), 3);
+  EXPECT_EQ(surface.Image(), whole.Image());
+
+  surface.Clear(kFaceGrey);
+  surface.TextOut(5, 5, QString::fromUtf8("設定"), 0);
+  EXPECT_TRUE(PixelsOf(surface, kInk).empty());
+}
+
+TEST_F(SurfaceTextTest, LineFeedStartsALineBelow) {
+  const QString text = QStringLiteral("AB\nABCD");
+  const int lineHeight = surface.TextHeight(QStringLiteral("A"));
+  EXPECT_EQ(surface.TextHeight(text), 2 * lineHeight);
+  EXPECT_EQ(surface.TextWidth(text), surface.TextWidth(QStringLiteral("ABCD")));
+  EXPECT_GT(surface.TextWidth(QStringLiteral("ABCD")), surface.TextWidth(QStringLiteral("AB")));
+
+  surface.TextOut(0, 0, text, 7);
+  int lowest = 0;
+  int rightmostBelow = 0;
+  for (const auto& [x, y] : PixelsOf(surface, kInk)) {
+    lowest = std::max(lowest, y);
+    if (y >= lineHeight) rightmostBelow = std::max(rightmostBelow, x);
+  }
+  EXPECT_GE(lowest, lineHeight);
+  EXPECT_GT(rightmostBelow, surface.TextWidth(QStringLiteral("AB")));
+}
+
+}  // namespace
+}  // namespace qx

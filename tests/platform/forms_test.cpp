@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/fake/fakes.h"
+#include "platform/qt/qt_desktop.h"
+#include "platform/qt/qt_form.h"
+#include "support/driver.h"
+
+namespace qx::test {
+namespace {
+
+struct RecordingEvents : FormEvents {
+  bool QueryUnload() override {
+    ++queries;
+    return allowClose;
+  }
+  void Unloaded() override { ++unloads; }
+  void MouseDown(const MouseEvent& e) override { downs.push_back(e); }
+  void MouseUp(const MouseEvent& e) override { ups.push_back(e); }
+  void KeyDown(int code, int shift) override {
+    keys.push_back({code, shift});
+    if (code == kKeyEscape && form) form->Unload();
+  }
+  Form* form = nullptr;
+  bool allowClose = true;
+  int queries = 0;
+  int unloads = 0;
+  std::vector<MouseEvent> downs, ups;
+  std::vector<std::pair<int, int>> keys;
+};
+
+class FormsTest : public ::testing::Test {
+ protected:
+  FakeScreen screen;
+  QtDesktop desktop{screen};
+  RecordingEvents events;
+  std::unique_ptr<Form> form = desktop.CreateForm(events);
+  void SetUp() override { events.form = form.get(); }
+};
+
+TEST_F(FormsTest, PlacesInTwipsAndPaintsInPixels) {
+  form->Move(2940, 0, 632 * 15, 20 * 15);
+  form->Show();
+  EXPECT_EQ(WidgetOf(*form)->geometry(), QRect(196, 0, 632, 20));
+  EXPECT_EQ(form->Canvas().Width(), 632);
+  EXPECT_EQ(form->Canvas().Height(), 20);
+  screen.twipsX = 12;  // 120 DPI
+  form->Move(1200, 24, 1206, 300);
+  EXPECT_EQ(WidgetOf(*form)->geometry(), QRect(100, 2, 101, 20));  // 100.5 rounds up
+}
+
+TEST_F(FormsTest, MouseEventsCarryButtonAndShiftState) {
+  form->Move(0, 0, 1500, 1500);
+  form->Show();
+  Press(*form, 5, 7, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
+  Release(*form, 6, 8, Qt::RightButton, Qt::ShiftModifier);
+  ASSERT_EQ(events.downs.size(), 1u);
+  EXPECT_EQ(events.downs[0].button, kRightButton);
+  EXPECT_EQ(events.downs[0].shift, kShiftMask | kCtrlMask);
+  EXPECT_EQ(events.downs[0].x, 5);
+  EXPECT_EQ(events.downs[0].y, 7);
+  ASSERT_EQ(events.ups.size(), 1u);
+  EXPECT_EQ(events.ups[0].shift, kShiftMask);
+  EXPECT_EQ(events.ups[0].x, 6);
+}
+
+TEST_F(FormsTest, ShowModalReturnsWhenTheFormUnloads) {
+  form->Move(0, 0, 1500, 1500);
+  QTimer::singleShot(0, [&] { KeyDown(*form, Qt::Key_Escape); });
+  form->ShowModal();
+  EXPECT_FALSE(form->IsLoaded());
+  EXPECT_FALSE(form->IsVisible());
+  EXPECT_EQ(events.unloads, 1);
+}
+
+TEST_F(FormsTest, KeyPreviewSeesKeysBeforeTheTextBox) {
+  form->Move(0, 0, 3000, 1500);
+  TextBox& box = form->AddTextBox(2, 2, 100, 21);
+  form->SetKeyPreview(true);
+  form->Show();
+  QApplication::setActiveWindow(WidgetOf(*form));
+  box.SetFocus();
+  KeyDown(*form, Qt::Key_A);
+  EXPECT_EQ(box.Text(), "a");
+  ASSERT_EQ(events.keys.size(), 1u);
+  EXPECT_EQ(events.keys[0].first, 'A');
+  KeyDown(*form, Qt::Key_Escape);
+  EXPECT_FALSE(form->IsLoaded());
+}
+
+TEST_F(FormsTest, WindowManagerCloseAsksTheWindowFirst) {
+  form->Move(0, 0, 1500, 1500);
+  form->Show();
+  events.allowClose = false;
+  WidgetOf(*form)->close();
+  EXPECT_TRUE(form->IsLoaded());
+  EXPECT_EQ(events.unloads, 0);
+  events.allowClose = true;
+  WidgetOf(*form)->close();
+  EXPECT_FALSE(form->IsLoaded());
+  EXPECT_EQ(events.queries, 2);
+  EXPECT_EQ(events.unloads, 1);
+}
+
+TEST_F(FormsTest, FormCanBeDroppedFromInsideItsOwnHandler) {
+  struct SelfDropping : FormEvents {
+    std::unique_ptr<Form>* owner = nullptr;
+    void MouseUp(const MouseEvent&) override { owner->reset(); }
+  } dropper;
+  std::unique_ptr<Form> own = desktop.CreateForm(dropper);
+  dropper.owner = &own;
+  own->Move(0, 0, 1500, 1500);
+  own->Show();
+  QWidget* widget = WidgetOf(*own);
+  Press(*own, 3, 3);
+  QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_EQ(own, nullptr);
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+}  // namespace qx::test
