@@ -1,6 +1,8 @@
 // What each area of the bar does on its release.
 #include "bar/frm_gp.h"
+#include "groupsettings/frm_gp_settei.h"
 #include "profile/report.h"
+#include "profile/schema.h"
 
 namespace qx {
 namespace {
@@ -25,7 +27,19 @@ void FrmGp::MouseUp(const MouseEvent& event) {
 
 void FrmGp::RunAction(int area, int button) {
   const bool left = button == kLeftButton;
+  if (area >= 1 && area <= 30) {
+    const bool named = !state_.gGroupNames[area].isEmpty();
+    if (left && named) {
+      OpenMiniLauncher(QString::number(GroupNumber(state_.gPage, area)));
+    } else {
+      OpenGroupSettings();
+    }
+    return;
+  }
   switch (area) {
+    case 32:
+      OpenMiniLauncher(QStringLiteral("Tool"));
+      break;
     case 33:
       if (left) StartExplorer();
       break;
@@ -42,10 +56,27 @@ void FrmGp::RunAction(int area, int button) {
       left ? SwitchStayOnTop() : SwitchEdgeHiding();
       break;
     default:
-      // Group cells, the page list, the group swap, the standard tools, the
-      // filer and the shutdown panel open windows of their own.
+      // The page list, the group swap, the filer and the shutdown panel open
+      // windows of their own.
       break;
   }
+}
+
+void FrmGp::OpenMiniLauncher(const QString& tool) {
+  state_.gTool = tool;
+  if (!miniLauncher_ || !miniLauncher_->IsLoaded()) {
+    miniLauncher_ = std::make_unique<FormApp>(platform_, state_, *form_);
+    miniLauncher_->Load();
+  }
+  miniLauncher_->Window().SetTopmost(true);
+}
+
+void FrmGp::OpenGroupSettings() {
+  const QString section = GroupSection(GroupNumber(state_.gPage, state_.gGroupHit));
+  state_.gIconName = ReadIni(section, kIconName, state_.gGpIni);
+  state_.gIconNo = IniWholeNumber(ReadIni(section, kIconNo, state_.gGpIni));
+  FrmGpSettei dialog(platform_, state_, *form_);
+  dialog.Show();
 }
 
 void FrmGp::StartExplorer() {

@@ -6,6 +6,7 @@
 #include "drawing/hit_table.h"
 #include "drawing/press.h"
 #include "platform/platform.h"
+#include "minilauncher/form_app.h"
 #include "profile/ini_store.h"
 
 namespace qx {
@@ -37,6 +38,14 @@ class FrmGp : public FormEvents {
   void PrevPage();
   void ShowJumpedPage(int previousPage);
 
+  // Opens the mini launcher of group key tool ("35", "Tool") under the cell
+  // gGroupHit, topmost.
+  void OpenMiniLauncher(const QString& tool);
+  // Opens the settings dialog of slot gGroupHit's group; returns when it closed.
+  void OpenGroupSettings();
+  // The open (or last) mini launcher, null before the first.
+  FormApp* MiniLauncher() { return miniLauncher_.get(); }
+
   // The timer's work: edge hiding.
   void Tick();
 
@@ -67,6 +76,7 @@ class FrmGp : public FormEvents {
   std::unique_ptr<InstanceGuard> instance_;
   std::unique_ptr<Form> form_;
   std::unique_ptr<Timer> Tm;
+  std::unique_ptr<FormApp> miniLauncher_;
   HitTable hits_;
   PressRelease press_;
   long long mColorCount = 0;

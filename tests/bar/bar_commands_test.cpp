@@ -1,3 +1,8 @@
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
 #include "bar_fixture.h"
 
 namespace qx::test {
@@ -89,6 +94,79 @@ TEST_F(BarCommandsTest, RightClickOnEndDoesNotEnd) {
   StartBar();
   ClickArea(620, 5, Qt::RightButton);
   EXPECT_EQ(test.desktop.quits, 0);
+}
+
+}  // namespace
+}  // namespace qx::test
+
+namespace qx::test {
+namespace {
+
+class BarOpensWindowsTest : public BarTest {
+ protected:
+  // Clicks a cell; while the modal group settings dialog is open, notes its
+  // caption and closes it with Escape.
+  QString CaptionOfGroupSettingsOpenedBy(int x, Qt::MouseButton button) {
+    QString caption;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !w->windowTitle().startsWith("グループ設定")) continue;
+        poll.stop();
+        caption = w->windowTitle();
+        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+        return;
+      }
+    });
+    poll.start();
+    ClickArea(x, 9, button);
+    return caption;
+  }
+};
+
+TEST_F(BarOpensWindowsTest, LeftClickOnANamedGroupOpensItsMiniLauncherUnderTheCell) {
+  StartBar(IniBytes({"[Gp35]", "GpName=五", "AppName1=one", "ExeName1=/bin/true"}));
+  ClickArea(600, 14);  // page 2
+  ClickArea(18 * 5 - 8, 9);
+  ASSERT_NE(bar->MiniLauncher(), nullptr);
+  EXPECT_TRUE(test.state.gAppOpen);
+  EXPECT_EQ(test.state.gTool, "35");
+  EXPECT_EQ(test.state.gGroupHit, 0);
+  EXPECT_EQ(test.state.gAppNames[1], "one");
+  const QRect column = WidgetOf(bar->MiniLauncher()->Window())->geometry();
+  EXPECT_EQ(column.topLeft(), QPoint(196 + 72, 20));
+  EXPECT_TRUE(column.isValid());
+  // While it is open the bar only beeps.
+  ClickArea(600, 5);
+  EXPECT_EQ(test.dialogs.beeps, 1);
+  EXPECT_EQ(test.state.gPage, 2);
+}
+
+TEST_F(BarOpensWindowsTest, StandardToolsOpenForEitherButton) {
+  StartBar();
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    ClickArea(567, 9, button);
+    ASSERT_NE(bar->MiniLauncher(), nullptr);
+    EXPECT_TRUE(test.state.gAppOpen);
+    EXPECT_EQ(test.state.gTool, "Tool");
+    EXPECT_EQ(WidgetOf(bar->MiniLauncher()->Window())->geometry().topLeft(),
+              QPoint(196 + 558, 20));
+    KeyDown(bar->MiniLauncher()->Window(), Qt::Key_Escape);
+    EXPECT_FALSE(test.state.gAppOpen);
+  }
+}
+
+TEST_F(BarOpensWindowsTest, RightClickOrAnEmptyCellOpensTheGroupSettings) {
+  StartBar(IniBytes({"[Gp2]", "GpName=二", "IconName=/x/a.ico", "IconNo=4"}));
+  EXPECT_EQ(CaptionOfGroupSettingsOpenedBy(18 * 2 - 8, Qt::RightButton), "グループ設定 (2)");
+  EXPECT_EQ(test.state.gIconName, "/x/a.ico");
+  EXPECT_EQ(test.state.gIconNo, 4);
+  EXPECT_EQ(test.state.gGroupHit, 0);
+  EXPECT_FALSE(test.state.gAppOpen);
+  EXPECT_EQ(CaptionOfGroupSettingsOpenedBy(18 * 7 - 8, Qt::LeftButton), "グループ設定 (7)");
+  EXPECT_TRUE(test.state.gIconName.isEmpty());
+  EXPECT_EQ(test.state.gIconNo, 0);
 }
 
 }  // namespace

@@ -374,6 +374,8 @@ TextBox& QtForm::AddTextBox(int left, int top, int width, int height) {
   edit->setFont(font);
   edit->installEventFilter(widget_);
   edit->show();
+  // A click on the drawn face must not take the typing away from the text box.
+  widget_->setFocusPolicy(Qt::NoFocus);
   textBoxes_.push_back(std::make_unique<QtTextBox>(edit));
   return *textBoxes_.back();
 }
