@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include "bar/shared_state.h"
+#include "platform/platform.h"
+#include "profile/ini_store.h"
+
+namespace qx {
+
+// The key of the standard-tools group in gTool.
+inline const QString kToolKey = QStringLiteral("Tool");
+
+// The profile section of the open group: "Gp" followed by gTool.
+QString OpenGroupSection(const SharedState& state);
+
+// Puts the record into row gAppHit of the open mini launcher, redraws its icon
+// on miniLauncher and writes it to Gp.INI; an empty executable removes the
+// record's three keys instead. Every step runs even when one before it
+// failed; the first failure of the profile is reported in one message box.
+void StoreAppEntry(Platform& platform, SharedState& state, Surface& miniLauncher,
+                   const QString& title, const QString& executable, const QString& folder);
+
+// Writes the three keys of row gAppHit from the row arrays, all three even
+// when one fails; the first failure is returned.
+IniResult WriteAppEntry(const SharedState& state);
+
+}  // namespace qx

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include "bar/shared_state.h"
+#include "platform/platform.h"
+
+namespace qx {
+
+// The title of the mini launcher's message boxes.
+inline const QString kLauncherTitle = QStringLiteral("QX ﾎﾟﾘﾈｯｸｽﾀｰﾙ");
+
+// Starts the app of row (1 to 5) in its working folder by the shell's default
+// action, or as a command line when the shell finds no such file, and shows
+// every failure in a stop message box. The working folder stays the current
+// folder, so that an app without one starts where the last one did.
+void LaunchApp(Platform& platform, const SharedState& state, int row);
+
+// The message for a failed open: a result code of 32 or below.
+QString LaunchFailureText(int result);
+
+}  // namespace qx
