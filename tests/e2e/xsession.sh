@@ -70,3 +70,22 @@ e2e_expect_pixel() {
   got=$(e2e_pixel "$1" "$2" "$3")
   [ "$got" = "$4" ] || fail "pixel ($2,$3) of $1 is $got, expected $4"
 }
+
+# The client area's top left corner of a window on the screen: "X Y".
+e2e_client_origin() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
+}
+
+# Clicks at (x, y) of a window's client area.
+e2e_click_in() {
+  local origin
+  origin=$(e2e_client_origin "$1")
+  set -- "$1" "$2" "$3" "${4:-1}" $origin
+  xdotool mousemove $(($5 + $2)) $(($6 + $3)) click "$4"
+}
+
+# Waits until a file exists and is not empty.
+e2e_wait_file() {
+  for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
