@@ -34,12 +34,14 @@ QString MessageOf(GError* error) {
 // Started programs belong to no terminal or session of the bar's.
 void StartOwnSession(gpointer) { setsid(); }
 
-bool SpawnDetached(char** argv, const char* workDir, GSpawnFlags flags, QString* error) {
+bool SpawnDetached(char** argv, const char* workDir, GSpawnFlags flags, QString* error,
+                   int* errorCode = nullptr) {
   GError* raw = nullptr;
   const gboolean started = g_spawn_async(workDir, argv, nullptr, flags, StartOwnSession, nullptr,
                                          nullptr, &raw);
   std::unique_ptr<GError, GErrorFree> failure(raw);
   if (!started && error) *error = MessageOf(raw);
+  if (!started && errorCode) *errorCode = raw && raw->domain == G_SPAWN_ERROR ? raw->code : -1;
   return started;
 }
 
@@ -78,11 +80,21 @@ int StartProgram(const QString& path, const QString& workDir) {
   char* argv[] = {program.data(), nullptr};
   const QByteArray folder = QFile::encodeName(workDir);
   QString error;
+  int code = 0;
   if (SpawnDetached(argv, workDir.isEmpty() ? nullptr : folder.constData(), G_SPAWN_DEFAULT,
-                    &error)) {
+                    &error, &code)) {
     return kShellOk;
   }
-  return kShellDamaged;
+  // A working folder that cannot be entered is a bad path, not a damaged program.
+  switch (code) {
+    case G_SPAWN_ERROR_CHDIR:
+      return kShellPathNotFound;
+    case G_SPAWN_ERROR_ACCES:
+    case G_SPAWN_ERROR_PERM:
+      return kShellAccessDenied;
+    default:
+      return kShellDamaged;
+  }
 }
 
 int OpenDocument(const QString& path) {

@@ -1,0 +1,178 @@
+#include "platform/gio/gio_icon_source.h"
+
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <limits>
+
+#include "platform/gio/icon_decode.h"
+#include "platform/gio/icon_default_app.h"
+#include "platform/icons/desktop_entry.h"
+#include "platform/icons/ico_file.h"
+#include "platform/icons/key_file.h"
+#include "platform/icons/pe_file.h"
+
+namespace qx {
+namespace {
+
+// Enough of a file to tell its kind: the signatures, and the new-header
+// offset of a Windows program in any real one.
+constexpr qint64 kHeadBytes = 64 * 1024;
+// The head of a file of any size may be read: a large program still has the
+// icon of its desktop entry.
+constexpr qint64 kAnySize = std::numeric_limits<qint64>::max();
+// Kept icons beyond this are dropped all at once; a bar shows 30 at a time.
+constexpr int kMaxExtracted = 4096;
+
+bool IsIconSuffix(const QString& suffix) { return suffix == u"ico" || suffix == u"cur"; }
+
+bool IsReadableImage(const QByteArray& head, const QString& suffix) {
+  QBuffer buffer;
+  buffer.setData(head);
+  if (buffer.open(QIODevice::ReadOnly) && !QImageReader::imageFormat(&buffer).isEmpty()) {
+    return true;
+  }
+  return QImageReader::supportedImageFormats().contains(suffix.toLatin1());
+}
+
+bool IsExecutable(const QString& file) {
+  return ::access(QFile::encodeName(file).constData(), X_OK) == 0;
+}
+
+std::optional<QString> ExistingFile(const QString& path) {
+  if (IdentityOfFile(path)) return path;
+  return std::nullopt;
+}
+
+}  // namespace
+
+GioIconSource::GioIconSource(QString themeName) : theme_(std::move(themeName)) {}
+
+std::optional<PixelImage> GioIconSource::SmallIcon(const QString& file, int index) {
+  const auto identity = IdentityOfFile(file);
+  if (!identity || identity->size == 0) return std::nullopt;
+  if (const Extracted* kept = Kept(file, index, *identity)) return kept->icon;
+
+  const auto head = ReadRegularFile(file, kAnySize, kHeadBytes);
+  if (!head) return std::nullopt;
+  const QString suffix = QFileInfo(file).suffix().toLower();
+  if (LooksLikePeFile(head->bytes)) return FromContainer(file, index, Container::kPe);
+  // The remaining kinds hold one icon each.
+  const bool ico = IsIconSuffix(suffix) || LooksLikeIcoFile(head->bytes);
+  if (suffix == u"desktop") {
+    if (index != 0) return std::nullopt;
+    const auto text =
+        head->identity.size <= kHeadBytes ? head : ReadRegularFile(file, kMaxKeyFileBytes);
+    return text ? FromDesktopEntry(text->bytes) : std::nullopt;
+  }
+  if (index != 0) return std::nullopt;
+  if (ico) return FromContainer(file, 0, Container::kIco);
+  if (IsReadableImage(head->bytes, suffix)) return FromContainer(file, 0, Container::kImage);
+  if (IsExecutable(file)) return FromProgram(file);
+  return std::nullopt;
+}
+
+qint64 GioIconSource::SizeBound(Container container) {
+  switch (container) {
+    case Container::kPe:
+      return kMaxProgramFileBytes;
+    case Container::kIco:
+      return kMaxIconFileBytes;
+    case Container::kImage:
+      return kMaxImageFileBytes;
+  }
+  return 0;
+}
+
+const GioIconSource::Extracted* GioIconSource::Kept(const QString& file, int index,
+                                                    const FileIdentity& identity) const {
+  const auto kept = extracted_.constFind({file, index});
+  return kept != extracted_.constEnd() && kept->identity == identity ? &*kept : nullptr;
+}
+
+std::optional<PixelImage> GioIconSource::FromContainer(const QString& file, int index,
+                                                       Container container) {
+  const auto bytes = ReadRegularFile(file, SizeBound(container));
+  if (!bytes) return std::nullopt;
+  auto icon = Extract(*bytes, file, index, container);
+  if (extracted_.size() >= kMaxExtracted) extracted_.clear();
+  extracted_.insert({file, index}, Extracted{bytes->identity, icon});
+  return icon;
+}
+
+std::optional<PixelImage> GioIconSource::Extract(const FileBytes& file, const QString& path,
+                                                 int index, Container container) {
+  switch (container) {
+    case Container::kPe: {
+      const auto picture = ReadPeSmallIcon(file.bytes, index);
+      return picture ? DecodeIconPicture(*picture) : std::nullopt;
+    }
+    case Container::kIco: {
+      const auto picture = ReadIcoSmallIcon(file.bytes);
+      return picture ? DecodeIconPicture(*picture) : std::nullopt;
+    }
+    case Container::kImage:
+      return DecodeImageFile(file.bytes, QFileInfo(path).suffix());
+  }
+  return std::nullopt;
+}
+
+std::optional<PixelImage> GioIconSource::FromDesktopEntry(const QByteArray& text) {
+  const auto entry = ReadDesktopEntry(text);
+  if (!entry || entry->icon.isEmpty()) return std::nullopt;
+  return FromIconName(entry->icon);
+}
+
+std::optional<PixelImage> GioIconSource::FromProgram(const QString& file) {
+  if (const auto entryFile = apps_.EntryRunning(file)) {
+    const auto text = ReadRegularFile(*entryFile, kMaxKeyFileBytes);
+    if (text) {
+      if (auto icon = FromDesktopEntry(text->bytes)) return icon;
+    }
+  }
+  return FromIconName(QFileInfo(file).fileName());
+}
+
+std::optional<PixelImage> GioIconSource::FromIconName(const QString& name) {
+  const auto iconFile = IconFileOf(name);
+  if (!iconFile) return std::nullopt;
+  const auto identity = IdentityOfFile(*iconFile);
+  if (!identity) return std::nullopt;
+  if (const Extracted* kept = Kept(*iconFile, 0, *identity)) return kept->icon;
+  const auto head = ReadRegularFile(*iconFile, kMaxImageFileBytes, kHeadBytes);
+  if (!head) return std::nullopt;
+  const bool ico =
+      IsIconSuffix(QFileInfo(*iconFile).suffix().toLower()) || LooksLikeIcoFile(head->bytes);
+  return FromContainer(*iconFile, 0, ico ? Container::kIco : Container::kImage);
+}
+
+std::optional<QString> GioIconSource::IconFileOf(const QString& name) {
+  if (!QDir::isAbsolutePath(name)) return theme_.FindIcon(name);
+  // An absolute Icon may leave out its extension.
+  if (auto found = ExistingFile(name)) return found;
+  for (const char* extension : {".png", ".svg", ".xpm"}) {
+    if (auto found = ExistingFile(name + QLatin1String(extension))) return found;
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> GioIconSource::FindExecutable(const QString& file) {
+  if (file.isEmpty() || !QFileInfo::exists(file)) return std::nullopt;
+  const QString path = QFileInfo(file).absoluteFilePath();
+  const auto identity = IdentityOfFile(path);
+  if (identity) {
+    // A program, a Windows program included, and a desktop entry open themselves.
+    const auto head = ReadRegularFile(path, kAnySize, kHeadBytes);
+    if (QFileInfo(path).suffix().toLower() == u"desktop" || IsExecutable(path) ||
+        (head && LooksLikePeFile(head->bytes))) {
+      return path;
+    }
+  }
+  return DefaultApplicationOf(path);
+}
+
+}  // namespace qx

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "platform/gio/icon_desktop_apps.h"
+#include "platform/gio/icon_files.h"
+#include "platform/gio/icon_theme.h"
+#include "platform/icons.h"
+
+namespace qx {
+
+// The icons of files as a Linux desktop shows them: icon and cursor files,
+// the icon groups of Windows programs and libraries, desktop entries, image
+// files, and programs through the desktop entry that runs them or the theme
+// icon of their name. The program that opens a file is the default
+// application of its content type, given as its desktop entry file so that
+// SmallIcon reads that application's icon from it.
+class GioIconSource : public IconSource {
+ public:
+  // An empty theme name takes the desktop's current icon theme.
+  explicit GioIconSource(QString themeName = QString());
+
+  std::optional<PixelImage> SmallIcon(const QString& file, int index) override;
+  std::optional<QString> FindExecutable(const QString& file) override;
+
+ private:
+  enum class Container { kIco, kPe, kImage };
+  struct Extracted {
+    FileIdentity identity;
+    std::optional<PixelImage> icon;
+  };
+
+  static qint64 SizeBound(Container container);
+  // The icon extracted before from this version of the file, if any.
+  const Extracted* Kept(const QString& file, int index, const FileIdentity& identity) const;
+  // An icon that depends on nothing but the file; kept with the file's identity.
+  std::optional<PixelImage> FromContainer(const QString& file, int index, Container container);
+  std::optional<PixelImage> Extract(const FileBytes& file, const QString& path, int index,
+                                    Container container);
+  std::optional<PixelImage> FromDesktopEntry(const QByteArray& text);
+  std::optional<PixelImage> FromProgram(const QString& file);
+  std::optional<PixelImage> FromIconName(const QString& name);
+  std::optional<QString> IconFileOf(const QString& name);
+
+  IconThemeLookup theme_;
+  DesktopApps apps_;
+  QHash<QPair<QString, int>, Extracted> extracted_;
+};
+
+}  // namespace qx

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "platform/gio/icon_files.h"
+#include "platform/icons/icon_theme_index.h"
+
+namespace qx {
+
+// Finds the file of a named icon the way the desktop's icon themes are laid
+// out: the current theme, the themes it inherits, then hicolor, each looked
+// through in its folders for 16 × 16 first, then its scalable folders, then
+// the other sizes nearest first; then the pixmaps folders. Folder listings
+// and theme indexes are kept and looked at again when their folder changes,
+// at most every couple of seconds.
+class IconThemeLookup {
+ public:
+  // An empty theme name takes the desktop's current theme.
+  explicit IconThemeLookup(QString themeName = QString());
+
+  // The icon file of that name (without an extension, or with .png, .svg or
+  // .xpm); nothing when no theme or pixmaps folder has it or the name is not
+  // a plain name.
+  std::optional<QString> FindIcon(const QString& name);
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  struct Theme {
+    QString name;
+    QStringList roots;                     // the theme's folder in each base folder
+    std::vector<IconThemeFolder> folders;  // best first
+    QStringList inherits;
+  };
+  struct Listing {
+    std::optional<FileIdentity> folder;  // of the folder itself; nothing when missing
+    QSet<QString> names;
+    Clock::time_point checked;
+  };
+
+  void RefreshThemes();
+  std::optional<Theme> LoadTheme(const QString& name);
+  const Listing& ListingOf(const QString& folder);
+  std::optional<QString> FindInFolder(const QString& folder, const QString& name);
+
+  QString wantedTheme_;
+  QStringList baseFolders_;
+  QStringList pixmapFolders_;
+  std::vector<Theme> themes_;
+  // index.theme files that decided the themes, and what they were.
+  std::vector<std::pair<QString, std::optional<FileIdentity>>> themeSources_;
+  Clock::time_point themesChecked_;
+  bool themesLoaded_ = false;
+  QHash<QString, Listing> listings_;
+};
+
+}  // namespace qx

@@ -1,0 +1,275 @@
+// The icons that GioIconSource finds for real files, checked on pixels, and
+// the programs it finds for them, on the desktop of icons_world.h.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "drawing/file_icon.h"
+#include "platform/gio/gio_icon_source.h"
+#include "platform/icons_fixtures.h"
+#include "platform/icons_world.h"
+#include "platform/qt/qt_surface.h"
+
+namespace qx {
+namespace {
+
+using namespace qx::testing;
+
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kGreen = 0x00FF00;
+constexpr std::uint32_t kBlue = 0x0000FF;
+
+// The colour of a pixel of an icon as 0xRRGGBB and its alpha, or a marker
+// when there is no icon.
+struct Seen {
+  std::uint32_t rgb = 0;
+  int alpha = -1;
+  bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& seen) {
+  return out << std::hex << "rgb " << seen.rgb << " alpha " << std::dec << seen.alpha;
+}
+
+Seen At(const std::optional<PixelImage>& icon, int x = 8, int y = 8) {
+  if (!icon) return Seen{0, -1};
+  EXPECT_EQ(icon->width, 16);
+  EXPECT_EQ(icon->height, 16);
+  const std::uint32_t pixel = icon->At(x, y);
+  return Seen{pixel & 0xFFFFFF, static_cast<int>(pixel >> 24)};
+}
+
+Seen Solid(std::uint32_t rgb) { return Seen{rgb, 255}; }
+const Seen kNone{0, -1};
+
+// Smooth scaling keeps a solid colour within a step or two.
+bool Near(const Seen& seen, std::uint32_t rgb) {
+  const auto close = [](std::uint32_t a, std::uint32_t b) {
+    return std::abs(static_cast<int>(a & 0xFF) - static_cast<int>(b & 0xFF)) <= 2;
+  };
+  return seen.alpha == 255 && close(seen.rgb, rgb) && close(seen.rgb >> 8, rgb >> 8) &&
+         close(seen.rgb >> 16, rgb >> 16);
+}
+
+QByteArray App(const QString& icon) {
+  return ("[Desktop Entry]\nType=Application\nExec=qxicons-editor\nIcon=" + icon + "\n").toUtf8();
+}
+
+class GioIcons : public ::testing::Test {
+ protected:
+  QString Write(const QString& name, const QByteArray& bytes, bool executable = false) {
+    const QString path = dir_.path() + "/" + name;
+    WriteTestFile(path, bytes, executable);
+    return path;
+  }
+  QString Bin(const char* program) { return IconWorldRoot() + "/bin/" + program; }
+  QString AppEntry(const char* name) { return IconWorldRoot() + "/data/applications/" + name; }
+
+  QTemporaryDir dir_;
+  GioIconSource icons_{QString::fromLatin1(kTestTheme)};
+};
+
+TEST_F(GioIcons, IconFilesGiveTheirSixteenImageAsIconZeroOnly) {
+  const QByteArray ico = MakeIco({SolidDib(32, kBlue), SolidDib(16, kRed, 4)});
+  for (const char* name : {"a.ico", "a.cur", "Shell32.dll", "noext"}) {
+    SCOPED_TRACE(name);
+    const QString file = Write(name, ico);
+    EXPECT_EQ(At(icons_.SmallIcon(file, 0)), Solid(kRed));
+    EXPECT_EQ(At(icons_.SmallIcon(file, 0), 0, 0).alpha, 0);  // the masked corner
+    EXPECT_EQ(At(icons_.SmallIcon(file, 1)), kNone);
+    EXPECT_EQ(At(icons_.SmallIcon(file, -1)), kNone);
+  }
+}
+
+TEST_F(GioIcons, IconFileWithoutSixteenImageIsScaledAndPngEntriesDecode) {
+  EXPECT_TRUE(
+      Near(At(icons_.SmallIcon(Write("big.ico", MakeIco({SolidDib(48, kGreen)})), 0)), kGreen));
+  const QString png = Write("png.ico", MakeIco({SolidPng(32, Qt::blue), SolidDib(48, kRed)}));
+  EXPECT_TRUE(Near(At(icons_.SmallIcon(png, 0)), kBlue));
+  EXPECT_EQ(At(icons_.SmallIcon(Write("png16.ico", MakeIco({SolidPng(16, Qt::green)})), 0)),
+            Solid(kGreen));
+}
+
+TEST_F(GioIcons, ProgramsAndLibrariesGiveTheirIconGroupsByIndex) {
+  const std::vector<PeIconGroup> groups = {{1, {SolidDib(32, kBlue), SolidDib(16, kRed)}},
+                                           {2, {SolidDib(16, kGreen)}},
+                                           {3, {SolidPng(48, Qt::blue)}}};
+  for (const auto& [name, sixtyFour] : std::vector<std::pair<const char*, bool>>{
+           {"app.exe", false}, {"lib.dll", true}, {"renamed.bin", false}}) {
+    SCOPED_TRACE(name);
+    const QString file = Write(name, MakePe(groups, sixtyFour, sixtyFour));
+    EXPECT_EQ(At(icons_.SmallIcon(file, 0)), Solid(kRed));
+    EXPECT_EQ(At(icons_.SmallIcon(file, 1)), Solid(kGreen));
+    EXPECT_TRUE(Near(At(icons_.SmallIcon(file, 2)), kBlue));
+    EXPECT_EQ(At(icons_.SmallIcon(file, 3)), kNone);
+  }
+}
+
+TEST_F(GioIcons, TruncatedProgramsAndIconFilesGiveNothing) {
+  const QByteArray pe = MakePe({{1, {SolidDib(16, kRed)}}});
+  const QByteArray ico = MakeIco({SolidDib(16, kRed)});
+  for (qsizetype cut : {qsizetype{0}, qsizetype{2}, qsizetype{0x80}, qsizetype{0x410}}) {
+    EXPECT_EQ(At(icons_.SmallIcon(Write("cut.exe", pe.left(cut)), 0)), kNone) << cut;
+  }
+  for (qsizetype cut : {qsizetype{0}, qsizetype{6}, qsizetype{22}, ico.size() - 1}) {
+    EXPECT_EQ(At(icons_.SmallIcon(Write("cut.ico", ico.left(cut)), 0)), kNone) << cut;
+  }
+}
+
+TEST_F(GioIcons, DesktopEntriesGiveTheIconTheyName) {
+  const QString root = IconWorldRoot();
+  const std::vector<std::pair<QString, std::uint32_t>> cases = {
+      {"qxicons-editor", kEditorRed},              // the theme's 16 × 16 before its 48 × 48
+      {"qxicons-files", kFilesGreen},              // only a 48 × 48, scaled
+      {"qxicons-pathtool-icon", kPathToolYellow},  // scalable before other sizes
+      {"qxicons-themed", kThemedMagenta},          // from hicolor, which the theme inherits
+      {"qxicons-tried-icon", kTriedCyan},          // from the pixmaps folder
+      {root + "/abs/tool", kToolOrange},           // absolute, without its extension
+      {root + "/abs/tool.png", kToolOrange},
+  };
+  for (const auto& [icon, colour] : cases) {
+    SCOPED_TRACE(icon.toStdString());
+    const QString file = Write("e.desktop", App(icon));
+    EXPECT_TRUE(Near(At(icons_.SmallIcon(file, 0)), colour)) << At(icons_.SmallIcon(file, 0));
+    EXPECT_EQ(At(icons_.SmallIcon(file, 1)), kNone);
+  }
+  for (const QString& icon : {QString("no-such-icon"), QString("../qxicons-editor"), QString()}) {
+    EXPECT_EQ(At(icons_.SmallIcon(Write("e.desktop", App(icon)), 0)), kNone) << icon.toStdString();
+  }
+  EXPECT_EQ(At(icons_.SmallIcon(Write("e.desktop", "[Other]\nIcon=qxicons-editor\n"), 0)), kNone);
+}
+
+TEST_F(GioIcons, ImageFilesAreTheirOwnIcon) {
+  QImage halves(32, 16, QImage::Format_ARGB32);
+  halves.fill(Qt::red);
+  const QString wide = Write("wide.png", EncodeImage(halves, "PNG"));
+  const auto fitted = icons_.SmallIcon(wide, 0);
+  EXPECT_EQ(At(fitted, 8, 0).alpha, 0);  // proportions kept: rows above are empty
+  EXPECT_EQ(At(fitted, 8, 8), Solid(kRed));
+
+  const std::vector<std::pair<QString, QByteArray>> files = {
+      {"exact.png", SolidPng(16, Qt::green)},
+      {"large.png", SolidPng(256, Qt::green)},
+      {"drawing.svg", SolidSvg(0x00FF00)},
+      {"picture.xpm", EncodeImage(SolidImage(24, 24, Qt::green), "XPM")},
+      {"picture.bmp", EncodeImage(SolidImage(16, 16, Qt::green), "BMP")},
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name.toStdString());
+    const QString file = Write(name, bytes);
+    EXPECT_TRUE(Near(At(icons_.SmallIcon(file, 0)), kGreen)) << At(icons_.SmallIcon(file, 0));
+    EXPECT_EQ(At(icons_.SmallIcon(file, 1)), kNone);
+  }
+}
+
+TEST_F(GioIcons, ProgramsShowTheIconOfTheEntryThatRunsThem) {
+  const std::vector<std::pair<const char*, std::uint32_t>> cases = {
+      {"qxicons-editor", kEditorRed},         // Exec names it by a name found in PATH
+      {"qxicons tool", kToolOrange},          // Exec names it by its absolute path
+      {"qxicons-pathtool", kPathToolYellow},  // behind "env A=1"
+      {"qxicons-tried", kTriedCyan},          // TryExec names it
+      {"qxicons-themed", kThemedMagenta},     // no entry: the theme icon of its name
+  };
+  for (const auto& [program, colour] : cases) {
+    SCOPED_TRACE(program);
+    EXPECT_TRUE(Near(At(icons_.SmallIcon(Bin(program), 0)), colour))
+        << At(icons_.SmallIcon(Bin(program), 0));
+    EXPECT_EQ(At(icons_.SmallIcon(Bin(program), 1)), kNone);
+  }
+  EXPECT_EQ(At(icons_.SmallIcon(Bin("qxicons-plain"), 0)), kNone);
+  // A program too large to read still has the theme icon of its name.
+  QFile large(Write("qxicons-themed", "#!/bin/sh\n", true));
+  ASSERT_TRUE(large.resize(qint64{300} * 1024 * 1024));
+  EXPECT_EQ(At(icons_.SmallIcon(large.fileName(), 0)), Solid(kThemedMagenta));
+  // A copy elsewhere is another program: the entry names the one on the path.
+  EXPECT_EQ(At(icons_.SmallIcon(Write("qxicons tool", "#!/bin/sh\n", true), 0)), kNone);
+}
+
+TEST_F(GioIcons, MissingEmptyAndOddFilesGiveNothing) {
+  const QString fifo = dir_.path() + "/pipe.ico";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+  QFile big(Write("big.exe", MakePe({{1, {SolidDib(16, kRed)}}})));
+  ASSERT_TRUE(big.resize(qint64{200} * 1024 * 1024));  // sparse, over the size bound
+  for (const QString& file :
+       {QString(), dir_.path() + "/missing.ico", dir_.path(), fifo, QString("/dev/zero"),
+        Write("empty.ico", ""), Write("empty.png", ""), Write("empty.desktop", ""),
+        Write("empty.exe", ""), Write("notes.txt", "hello\n"), big.fileName()}) {
+    EXPECT_EQ(At(icons_.SmallIcon(file, 0)), kNone) << file.toStdString();
+  }
+}
+
+TEST_F(GioIcons, AChangedIconFileShowsItsNewIconAtTheNextLookup) {
+  const QString file = Write("changing.ico", MakeIco({SolidDib(16, kRed)}));
+  EXPECT_EQ(At(icons_.SmallIcon(file, 0)), Solid(kRed));
+  EXPECT_EQ(At(icons_.SmallIcon(file, 0)), Solid(kRed));
+  {
+    QSaveFile replaced(file);
+    ASSERT_TRUE(replaced.open(QIODevice::WriteOnly));
+    replaced.write(MakeIco({SolidDib(16, kGreen)}));
+    ASSERT_TRUE(replaced.commit());
+  }
+  EXPECT_EQ(At(icons_.SmallIcon(file, 0)), Solid(kGreen));
+  // Rewritten in place with the same size: the modification time tells.
+  {
+    QFile same(file);
+    ASSERT_TRUE(same.open(QIODevice::ReadWrite));
+    same.write(MakeIco({SolidDib(16, kBlue)}));
+    ASSERT_TRUE(same.setFileTime(QDateTime::currentDateTime().addSecs(5),
+                                 QFileDevice::FileModificationTime));
+  }
+  EXPECT_EQ(At(icons_.SmallIcon(file, 0)), Solid(kBlue));
+
+  const QString png = Write("icon.png", SolidPng(16, Qt::red));
+  const QString entry = Write("uses.desktop", App(png));
+  EXPECT_EQ(At(icons_.SmallIcon(entry, 0)), Solid(kRed));
+  Write("icon.png", SolidPng(16, Qt::green));
+  QFile(png).setFileTime(QDateTime::currentDateTime().addSecs(9),
+                         QFileDevice::FileModificationTime);
+  EXPECT_EQ(At(icons_.SmallIcon(entry, 0)), Solid(kGreen));
+}
+
+TEST_F(GioIcons, FindExecutableGivesTheDefaultApplicationOfTheType) {
+  const auto editor = icons_.FindExecutable(Write("notes.txt", "hello\n"));
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(*editor, AppEntry("qxicons-editor.desktop"));
+  EXPECT_EQ(At(icons_.SmallIcon(*editor, 0)), Solid(kEditorRed));
+  EXPECT_EQ(At(icons_.SmallIcon(*editor, 3)), kNone);
+
+  const auto files = icons_.FindExecutable(dir_.path());
+  ASSERT_TRUE(files);
+  EXPECT_EQ(*files, AppEntry("qxicons-files.desktop"));
+  EXPECT_TRUE(Near(At(icons_.SmallIcon(*files, 0)), kFilesGreen));
+}
+
+TEST_F(GioIcons, FindExecutableGivesAProgramItselfAndNothingWithoutAnApplication) {
+  const QString exe = Write("app.exe", MakePe({{1, {SolidDib(16, kRed)}}}));
+  const QString entry = Write("e.desktop", App("qxicons-editor"));
+  EXPECT_EQ(icons_.FindExecutable(exe), exe);
+  EXPECT_EQ(icons_.FindExecutable(Bin("qxicons-plain")), Bin("qxicons-plain"));
+  EXPECT_EQ(icons_.FindExecutable(entry), entry);
+  EXPECT_EQ(icons_.FindExecutable(QString()), std::nullopt);
+  EXPECT_EQ(icons_.FindExecutable(dir_.path() + "/missing.txt"), std::nullopt);
+  QByteArray noise(300, '\0');
+  for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 37 + 11);
+  EXPECT_EQ(icons_.FindExecutable(Write("blob.qxunknown", noise)), std::nullopt);
+}
+
+TEST_F(GioIcons, DrawFileIconShowsADocumentWithItsApplicationsIcon) {
+  QtSurface surface(20, 20, kFaceGrey);
+  DrawFileIcon(surface, icons_, 2, 2, Write("letter.txt", "Dear\n"), 0);
+  EXPECT_EQ(surface.Pixel(2, 2), MakeColour(0xE0, 0x10, 0x10));  // the editor's red
+  EXPECT_EQ(surface.Pixel(17, 17), MakeColour(0xE0, 0x10, 0x10));
+  EXPECT_EQ(surface.Pixel(18, 18), kFaceGrey);
+  surface.Clear(kFaceGrey);
+  DrawFileIcon(surface, icons_, 2, 2, Write("letter.txt", "Dear\n"), 1);
+  EXPECT_EQ(surface.Pixel(8, 8), kFaceGrey);
+}
+
+}  // namespace
+}  // namespace qx
