@@ -81,8 +81,8 @@ int StartProgram(const QString& path, const QString& workDir) {
   const QByteArray folder = QFile::encodeName(workDir);
   QString error;
   int code = 0;
-  if (SpawnDetached(argv, workDir.isEmpty() ? nullptr : folder.constData(), G_SPAWN_DEFAULT,
-                    &error, &code)) {
+  if (SpawnDetached(argv, workDir.isEmpty() ? nullptr : folder.constData(), G_SPAWN_DEFAULT, &error,
+                    &code)) {
     return kShellOk;
   }
   // A working folder that cannot be entered is a bad path, not a damaged program.

@@ -359,6 +359,9 @@ void QtForm::SetTopmost(bool on) {
   widget_->show();
   // The offscreen platform of the tests has no stacking to change.
   if (on && QGuiApplication::platformName() != QStringLiteral("offscreen")) widget_->raise();
+  // Placed windows take the keyboard (Escape closes the mini launcher); a
+  // tip never does.
+  if (border_ != BorderStyle::FixedSingle) widget_->activateWindow();
 }
 
 TextBox& QtForm::AddTextBox(int left, int top, int width, int height) {
