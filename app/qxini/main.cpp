@@ -63,9 +63,12 @@ int Run(const QStringList& a) {
     Print(stdout, qx::ReadIni(a[2], a[3], a[1]) + u'\n');
     return std::fflush(stdout) == 0 ? 0 : kExitFailed;
   }
-  if (command == QStringLiteral("set") && count == 4) return Finish(qx::WriteIni(a[2], a[3], a[4], a[1]));
-  if (command == QStringLiteral("delkey") && count == 3) return Finish(qx::DeleteIniKey(a[2], a[3], a[1]));
-  if (command == QStringLiteral("delsection") && count == 2) return Finish(qx::DeleteIniSection(a[2], a[1]));
+  if (command == QStringLiteral("set") && count == 4)
+    return Finish(qx::WriteIni(a[2], a[3], a[4], a[1]));
+  if (command == QStringLiteral("delkey") && count == 3)
+    return Finish(qx::DeleteIniKey(a[2], a[3], a[1]));
+  if (command == QStringLiteral("delsection") && count == 2)
+    return Finish(qx::DeleteIniSection(a[2], a[1]));
   if (command == QStringLiteral("flush") && count == 1) return Finish(qx::FlushIni(a[1]));
   const QStringList known{QStringLiteral("get"), QStringLiteral("set"), QStringLiteral("delkey"),
                           QStringLiteral("delsection"), QStringLiteral("flush")};

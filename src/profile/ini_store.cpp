@@ -1,0 +1,230 @@
+#include "profile/ini_store.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "profile/ini_cache.h"
+#include "profile/ini_edit.h"
+#include "profile/ini_file.h"
+#include "profile/ini_limits.h"
+
+namespace qx {
+namespace {
+
+using ini::DocumentPtr;
+using ini::IniDocument;
+using ini::ProfilePath;
+using ini::ReadStatus;
+
+// Returns the new contents, or nothing when the file stays as it is; a
+// reason set means the change is refused.
+using Edit = std::function<std::optional<QByteArray>(const IniDocument&, QString* reason)>;
+
+// A link may be pointed elsewhere between locating the file and taking the
+// lock; the lock is then taken again on the new folder.
+constexpr int kLocateAttempts = 4;
+
+IniResult Failure(const QString& file, const QString& reason) {
+  return IniResult{false,
+                   QStringLiteral("設定ファイル「%1」に書き込めません: %2").arg(file, reason), file,
+                   reason};
+}
+
+// Reads the file whole, reusing the cached document when the bytes are
+// the cached ones, and leaves the result in the cache.
+ReadStatus LoadFresh(const ProfilePath& where, DocumentPtr* document, QString* reason) {
+  ini::DocumentCache& cache = ini::SharedCache();
+  const qint64 before = ini::WallClockNs();
+  QByteArray bytes;
+  ini::FileIdentity identity;
+  const ReadStatus status = ini::ReadWholeFile(where.path, &bytes, &identity, reason);
+  if (status != ReadStatus::kOk) {
+    cache.Forget(where.path);
+    return status;
+  }
+  DocumentPtr found = cache.FindSameBytes(where.path, bytes);
+  if (found == nullptr) found = std::make_shared<const IniDocument>(std::move(bytes));
+  if (!found->Complete()) {
+    cache.Forget(where.path);
+    *reason =
+        QStringLiteral("設定ファイルの行が多すぎます (%1 行を超えています)").arg(ini::kMaxLines);
+    return ReadStatus::kFailed;
+  }
+  cache.Store(where.path, identity, found, before);
+  *document = std::move(found);
+  return ReadStatus::kOk;
+}
+
+DocumentPtr LoadForRead(const QString& file) {
+  ProfilePath where;
+  QString reason;
+  if (!ini::LocateProfile(file, &where, &reason) || !where.exists) return nullptr;
+  if (!S_ISREG(where.status.st_mode)) return nullptr;
+  DocumentPtr document = ini::SharedCache().FindTrusted(where.path, ini::IdentityOf(where.status));
+  if (document != nullptr) return document;
+  if (LoadFresh(where, &document, &reason) != ReadStatus::kOk) return nullptr;
+  return document;
+}
+
+QString ValueText(const IniDocument& document, int line) {
+  QByteArrayView value = ini::TrimBlanks(document.RawValue(line));
+  if (value.size() >= 2 && value.front() == value.back() &&
+      (value.front() == '"' || value.front() == '\'')) {
+    value = value.sliced(1, value.size() - 2);
+  }
+  value = value.first(ini::CutAtBoundary(document.TextEncoding(), value, ini::kMaxValueBytes));
+  const qsizetype nul = value.indexOf('\0');
+  if (nul >= 0) value = value.first(nul);
+  return ini::Decode(document.TextEncoding(), value);
+}
+
+// Locates the file again under the lock of its folder.
+std::unique_ptr<ini::FolderLock> LockAndLocate(const QString& file, ProfilePath* where,
+                                               QString* reason) {
+  for (int attempt = 0; attempt < kLocateAttempts; ++attempt) {
+    // Without a file the write is certain to create one: say why it cannot.
+    if (!where->exists && !ini::CheckWritable(*where, reason)) return nullptr;
+    auto lock = ini::FolderLock::Acquire(where->folder, reason);
+    if (lock == nullptr) return nullptr;
+    const QByteArray lockedFolder = where->folder;
+    if (!ini::LocateProfile(file, where, reason)) return nullptr;
+    if (where->folder == lockedFolder) return lock;
+  }
+  *reason = QStringLiteral("設定ファイルへのリンクが書き換わり続けています");
+  return nullptr;
+}
+
+IniResult Modify(const QString& file, bool createsFile, const Edit& edit) {
+  ProfilePath where;
+  QString reason;
+  if (!ini::LocateProfile(file, &where, &reason)) return Failure(file, reason);
+  if (!where.exists && !createsFile) return {};
+  const auto lock = LockAndLocate(file, &where, &reason);
+  if (lock == nullptr) return Failure(file, reason);
+
+  DocumentPtr document;
+  const ReadStatus status =
+      where.exists ? LoadFresh(where, &document, &reason) : ReadStatus::kMissing;
+  if (status == ReadStatus::kFailed) return Failure(file, reason);
+  if (status == ReadStatus::kMissing) {
+    if (!createsFile) return {};
+    document = std::make_shared<const IniDocument>(QByteArray());
+  }
+  const std::optional<QByteArray> bytes = edit(*document, &reason);
+  if (!reason.isEmpty()) return Failure(file, reason);
+  if (!bytes || *bytes == document->Bytes()) return {};
+  auto updated = std::make_shared<const IniDocument>(*bytes);
+  if (bytes->size() > ini::kMaxFileBytes || !updated->Complete()) {
+    return Failure(file,
+                   QStringLiteral("設定ファイルが大きくなりすぎます (%1 バイトか %2 行を超えます)")
+                       .arg(ini::kMaxFileBytes)
+                       .arg(ini::kMaxLines));
+  }
+  if (!ini::CheckWritable(where, &reason)) return Failure(file, reason);
+
+  ini::RemoveStaleTemporaries(where);
+  const qint64 before = ini::WallClockNs();
+  ini::FileIdentity written;
+  if (!ini::ReplaceFile(where, lock->Descriptor(), *bytes, &written, &reason)) {
+    ini::SharedCache().Forget(where.path);
+    return Failure(file, reason);
+  }
+  ini::SharedCache().Store(where.path, written, std::move(updated), before);
+  return {};
+}
+
+QString NameProblem(const QString& section, const QString& key, const QString& value) {
+  const auto hasAny = [](const QString& text, QStringView chars) {
+    for (QChar c : chars) {
+      if (text.contains(c)) return true;
+    }
+    return false;
+  };
+  static const QString kBreaks = QStringLiteral("\r\n") + QChar(u'\0');
+  if (ini::TrimBlanks(section).isEmpty()) return QStringLiteral("セクション名が空です");
+  if (hasAny(section, kBreaks + u']'))
+    return QStringLiteral("セクション名に使えない文字 (]、改行、NUL) があります");
+  const QString trimmedKey = ini::TrimBlanks(key);
+  if (trimmedKey.isEmpty()) return QStringLiteral("キー名が空です");
+  if (hasAny(key, kBreaks + u'='))
+    return QStringLiteral("キー名に使えない文字 (=、改行、NUL) があります");
+  if (trimmedKey.startsWith(u'[') || trimmedKey.startsWith(u';'))
+    return QStringLiteral("キー名を [ や ; で始めることはできません");
+  if (hasAny(value, kBreaks)) return QStringLiteral("値に改行や NUL 文字は使えません");
+  return {};
+}
+
+struct EncodedEntry {
+  ini::EncodedName section;
+  ini::EncodedName key;
+  QByteArray value;
+};
+
+std::optional<EncodedEntry> EncodeEntry(ini::Encoding encoding, const QString& section,
+                                        const QString& key, const QString& value) {
+  auto sectionBytes = ini::Encode(encoding, section);
+  auto keyBytes = ini::Encode(encoding, key);
+  auto valueBytes = ini::Encode(encoding, value);
+  if (!sectionBytes || !keyBytes || !valueBytes) return std::nullopt;
+  return EncodedEntry{
+      {ini::FoldName(section), *sectionBytes}, {ini::FoldName(key), *keyBytes}, *valueBytes};
+}
+
+// A text that code page 932 cannot hold turns the file into UTF-8.
+std::optional<QByteArray> SetEntry(const IniDocument& document, const QString& section,
+                                   const QString& key, const QString& value, QString* reason) {
+  *reason = NameProblem(section, key, value);
+  if (!reason->isEmpty()) return std::nullopt;
+  if (auto entry = EncodeEntry(document.TextEncoding(), section, key, value)) {
+    return ini::SetValue(document, entry->section, entry->key, entry->value);
+  }
+  const auto entry = EncodeEntry(ini::Encoding::kUtf8, section, key, value);
+  if (!entry) {
+    *reason = QStringLiteral("文字として正しくない UTF-16 (対のないサロゲート) を含みます");
+    return std::nullopt;
+  }
+  const IniDocument converted(ini::ConvertToUtf8(document));
+  return ini::SetValue(converted, entry->section, entry->key, entry->value);
+}
+
+}  // namespace
+
+QString ReadIni(const QString& section, const QString& key, const QString& file) {
+  const DocumentPtr document = LoadForRead(file);
+  if (document == nullptr) return {};
+  const int s = document->FindSection(ini::FoldName(section));
+  if (s < 0) return {};
+  const std::vector<int> lines = document->FindKeys(s, ini::FoldName(key), true);
+  return lines.empty() ? QString() : ValueText(*document, lines.front());
+}
+
+IniResult WriteIni(const QString& section, const QString& key, const QString& value,
+                   const QString& file) {
+  return Modify(file, true, [&](const IniDocument& document, QString* reason) {
+    return SetEntry(document, section, key, value, reason);
+  });
+}
+
+IniResult DeleteIniKey(const QString& section, const QString& key, const QString& file) {
+  return Modify(file, false, [&](const IniDocument& document, QString*) {
+    return ini::RemoveKey(document, ini::FoldName(section), ini::FoldName(key));
+  });
+}
+
+IniResult DeleteIniSection(const QString& section, const QString& file) {
+  return Modify(file, false, [&](const IniDocument& document, QString*) {
+    return ini::RemoveSection(document, ini::FoldName(section));
+  });
+}
+
+IniResult FlushIni(const QString& file) {
+  ProfilePath where;
+  QString reason;
+  if (!ini::LocateProfile(file, &where, &reason) || !ini::SyncToDisk(where, &reason)) {
+    return Failure(file, reason);
+  }
+  return {};
+}
+
+}  // namespace qx

@@ -1,0 +1,178 @@
+// What writes and deletes do to the file, byte for byte.
+#include "profile_fixture.h"
+
+namespace qx::testing {
+namespace {
+
+using WriteTest = ProfileTest;
+
+const QString kA = QStringLiteral("A");
+const QString kK = QStringLiteral("k");
+
+struct EditCase {
+  const char* what;
+  QByteArray before;
+  std::function<IniResult(const QString& file)> edit;
+  QByteArray after;
+};
+
+class EditRules : public ProfileTest, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(EditRules, ChangesOnlyWhatItMust) {
+  const EditCase& c = GetParam();
+  Put(c.before);
+  const IniResult result = c.edit(Path());
+  EXPECT_TRUE(result.ok) << c.what << ": " << result.error.toStdString();
+  EXPECT_EQ(Bytes(), c.after) << c.what;
+}
+
+IniResult Set(const QString& file, const char* section, const char* key, const char* value) {
+  return WriteIni(QString::fromUtf8(section), QString::fromUtf8(key), QString::fromUtf8(value),
+                  file);
+}
+
+auto Setter(const char* section, const char* key, const char* value) {
+  return [=](const QString& file) { return Set(file, section, key, value); };
+}
+auto KeyDeleter(const char* section, const char* key) {
+  return [=](const QString& file) {
+    return DeleteIniKey(QString::fromUtf8(section), QString::fromUtf8(key), file);
+  };
+}
+auto SectionDeleter(const char* section) {
+  return [=](const QString& file) { return DeleteIniSection(QString::fromUtf8(section), file); };
+}
+
+const EditCase kEditCases[] = {
+    {"value replaced in place", "[A]\r\nx=1\r\nk=old\r\ny=2\r\n[B]\r\nk=3\r\n",
+     Setter("A", "k", "new"), "[A]\r\nx=1\r\nk=new\r\ny=2\r\n[B]\r\nk=3\r\n"},
+    {"replaced line keeps its LF, key takes the caller's spelling", "[gp7]\nGPNAME = a\nz=1\n",
+     Setter("Gp7", "GpName", "b"), "[gp7]\nGpName=b\nz=1\n"},
+    {"first of duplicate keys replaced", "[A]\r\nk=1\r\nk=2\r\n", Setter("A", "K", "3"),
+     "[A]\r\nK=3\r\nk=2\r\n"},
+    {"new key after the section's last entry, before blank lines and comments",
+     "[A]\r\nk=1\r\n\r\n; next\r\n[B]\r\nj=2\r\n", Setter("A", "n", "3"),
+     "[A]\r\nk=1\r\nn=3\r\n\r\n; next\r\n[B]\r\nj=2\r\n"},
+    {"new key under a lone header", "[A]\r\n[B]\r\n", Setter("A", "n", "3"),
+     "[A]\r\nn=3\r\n[B]\r\n"},
+    {"new key after a last line without CR LF", "[A]\r\nk=1", Setter("A", "n", "3"),
+     "[A]\r\nk=1\r\nn=3\r\n"},
+    {"new section at the end", "[A]\r\nk=1\r\n", Setter("B", "j", "2"),
+     "[A]\r\nk=1\r\n[B]\r\nj=2\r\n"},
+    {"new section after a last line without CR LF", "[A]\r\nk=1", Setter("B", "j", "2"),
+     "[A]\r\nk=1\r\n[B]\r\nj=2\r\n"},
+    {"empty value keeps its line", "[A]\r\nk=1\r\n", Setter("A", "k", ""), "[A]\r\nk=\r\n"},
+    {"untouched lines keep their bytes",
+     Raw("junk\r\n[A]\r\n;c=1\r\nbad=\x81\x20\xff\xfd\r\nno equals\n[broken\r\nk=1\r\n"
+         "\x00\x01=\x7f\r\n[Z]\r\nz=9"),
+     Setter("A", "new", "v"),
+     Raw("junk\r\n[A]\r\n;c=1\r\nbad=\x81\x20\xff\xfd\r\nno equals\nnew=v\r\n"
+         "[broken\r\nk=1\r\n\x00\x01=\x7f\r\n[Z]\r\nz=9")},
+    {"a value reads back as itself: quoted when blanks or quotes would be lost", "[A]\r\n",
+     Setter("A", "k", " a "), "[A]\r\nk=\" a \"\r\n"},
+    {"key removed", "[A]\r\nx=1\r\nk=2\r\ny=3\r\n[B]\r\nk=4\r\n", KeyDeleter("a", "K"),
+     "[A]\r\nx=1\r\ny=3\r\n[B]\r\nk=4\r\n"},
+    {"duplicate keys all removed, so none shows afterwards", "[A]\r\nk=1\r\nj=2\r\nK=3\r\n",
+     KeyDeleter("A", "k"), "[A]\r\nj=2\r\n"},
+    {"last line without CR LF removed", "[A]\r\nx=1\r\nk=2", KeyDeleter("A", "k"),
+     "[A]\r\nx=1\r\n"},
+    {"section removed up to the next header",
+     "[Gp120]\r\nGpName=a\r\n[Gp12]\r\nGpName=b\r\nAppName1=c\r\n\r\n[Gp121]\r\nGpName=d\r\n",
+     SectionDeleter("GP12"), "[Gp120]\r\nGpName=a\r\n[Gp121]\r\nGpName=d\r\n"},
+    {"last section removed", "[A]\r\nk=1\r\n[B]\r\nj=2", SectionDeleter("b"), "[A]\r\nk=1\r\n"},
+    {"duplicate sections all removed", "[A]\r\nk=1\r\n[B]\r\n[a]\r\nk=2\r\n", SectionDeleter("A"),
+     "[B]\r\n"},
+    {"missing key deleted: nothing changes", "[A]\r\nk=1", KeyDeleter("A", "x"), "[A]\r\nk=1"},
+    {"key of a missing section deleted: nothing changes", "[A]\r\nk=1", KeyDeleter("B", "k"),
+     "[A]\r\nk=1"},
+    {"missing section deleted: nothing changes", "[A]\r\nk=1", SectionDeleter("Gp1"), "[A]\r\nk=1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Profile, EditRules, ::testing::ValuesIn(kEditCases));
+
+TEST_F(WriteTest, FirstWriteCreatesTheFileAsSpelled) {
+  const IniResult result = WriteIni(QStringLiteral("Settei"), QStringLiteral("UpDown"),
+                                    QStringLiteral("T"), Path("Gp.ini"));
+  ASSERT_TRUE(result.ok) << result.error.toStdString();
+  EXPECT_EQ(Entries(), QStringList{QStringLiteral("Gp.ini")});
+  EXPECT_EQ(Bytes("Gp.ini"), QByteArray("[Settei]\r\nUpDown=T\r\n"));
+}
+
+TEST_F(WriteTest, TwoSpellingsWriteOneFile) {
+  Put("[Gp1]\r\nGpName=a\r\n", QStringLiteral("Gp.INI"));
+  ASSERT_TRUE(WriteIni(QStringLiteral("GpTool"), QStringLiteral("AppName1"), QStringLiteral("x"),
+                       Path("Gp.ini"))
+                  .ok);
+  EXPECT_EQ(Entries(), QStringList{QStringLiteral("Gp.INI")});
+  EXPECT_EQ(ReadIni(QStringLiteral("GpTool"), QStringLiteral("AppName1"), Path("Gp.INI")),
+            QStringLiteral("x"));
+}
+
+TEST_F(WriteTest, DeletingFromAMissingFileCreatesNothing) {
+  EXPECT_TRUE(DeleteIniKey(kA, kK, Path()).ok);
+  EXPECT_TRUE(DeleteIniSection(kA, Path()).ok);
+  EXPECT_TRUE(DeleteIniSection(kA, Folder() + "/none/Gp.INI").ok);
+  EXPECT_TRUE(Entries().isEmpty());
+}
+
+TEST_F(WriteTest, ChangingNothingLeavesTheFileAlone) {
+  Put("[A]\r\nk=1\r\n");
+  const struct stat before = Status();
+  EXPECT_TRUE(DeleteIniKey(kA, QStringLiteral("x"), Path()).ok);
+  EXPECT_TRUE(DeleteIniSection(QStringLiteral("B"), Path()).ok);
+  EXPECT_TRUE(WriteIni(kA, kK, QStringLiteral("1"), Path()).ok);
+  const struct stat after = Status();
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
+TEST_F(WriteTest, ValuesReadBackUnchanged) {
+  const QString values[] = {QStringLiteral(" a "),        QStringLiteral("\"x\""),
+                            QStringLiteral("'y'"),        QStringLiteral("   "),
+                            QStringLiteral("\""),         QStringLiteral("a=b;c"),
+                            QStringLiteral("C:\\ソ\\表"), QStringLiteral("\t")};
+  for (const QString& value : values) {
+    ASSERT_TRUE(WriteIni(kA, kK, value, Path()).ok);
+    EXPECT_EQ(ReadIni(kA, kK, Path()), value) << value.toStdString();
+  }
+}
+
+TEST_F(WriteTest, LongValueIsStoredWholeAndReadCut) {
+  const QString value(5000, u'v');
+  ASSERT_TRUE(WriteIni(kA, kK, value, Path()).ok);
+  EXPECT_EQ(Bytes(), "[A]\r\nk=" + value.toLatin1() + "\r\n");
+  EXPECT_EQ(ReadIni(kA, kK, Path()), value.left(4095));
+}
+
+struct RefusedCase {
+  const char* what;
+  QString section;
+  QString key;
+  QString value;
+};
+
+TEST_F(WriteTest, RefusesWhatCouldNotReadBack) {
+  const RefusedCase cases[] = {
+      {"empty section", QStringLiteral(" "), kK, QStringLiteral("v")},
+      {"] in section", QStringLiteral("a]b"), kK, QStringLiteral("v")},
+      {"line break in section", QStringLiteral("a\nb"), kK, QStringLiteral("v")},
+      {"empty key", kA, QString(), QStringLiteral("v")},
+      {"= in key", kA, QStringLiteral("a=b"), QStringLiteral("v")},
+      {"key that would be a header", kA, QStringLiteral("[x"), QStringLiteral("v")},
+      {"key that would be a comment", kA, QStringLiteral(" ;x"), QStringLiteral("v")},
+      {"line break in value", kA, kK, QStringLiteral("a\r\n[Settei]\r\nUpDown=T")},
+      {"NUL in value", kA, kK, QStringLiteral("a") + QChar(u'\0')},
+      {"lone surrogate", kA, kK, QString(QChar(0xD800))},
+  };
+  Put("[A]\r\nk=1\r\n");
+  for (const RefusedCase& c : cases) {
+    const IniResult result = WriteIni(c.section, c.key, c.value, Path());
+    EXPECT_FALSE(result.ok) << c.what;
+    EXPECT_TRUE(result.error.contains(Path())) << c.what;
+    EXPECT_FALSE(result.reason.isEmpty()) << c.what;
+  }
+  EXPECT_EQ(Bytes(), QByteArray("[A]\r\nk=1\r\n"));
+}
+
+}  // namespace
+}  // namespace qx::testing

@@ -1,0 +1,105 @@
+// The qxini command line, run as a separate program.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  QByteArray out;
+  QString err;
+};
+
+QString QxIniPath() { return QStringLiteral(QX_BIN_DIR "/qxini"); }
+
+// Arguments go over as raw bytes, so that a test can hand over invalid UTF-8.
+Outcome RunQxIni(const QList<QByteArray>& arguments) {
+  QStringList list;
+  for (const QByteArray& a : arguments) list << QString::fromLocal8Bit(a);
+  QProcess process;
+  process.start(QxIniPath(), list);
+  Outcome run;
+  if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) return run;
+  run.exitCode = process.exitCode();
+  run.out = process.readAllStandardOutput();
+  run.err = QString::fromUtf8(process.readAllStandardError());
+  return run;
+}
+
+class QxIniTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QFileInfo(QxIniPath()).isExecutable())
+        << "qxini is not built at " << QxIniPath().toStdString()
+        << ": build the qxini target before test_qxini";
+    ASSERT_TRUE(dir_.isValid());
+  }
+  QByteArray File(const char* name = "Gp.INI") const {
+    return QFile::encodeName(dir_.filePath(name));
+  }
+  QByteArray Bytes() const {
+    QFile file(dir_.filePath(QStringLiteral("Gp.INI")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(QxIniTest, SetGetAndDelete) {
+  EXPECT_EQ(RunQxIni({"set", File(), "Gp7", "GpName", "表示"}).exitCode, 0);
+  EXPECT_EQ(RunQxIni({"set", File("gp.ini"), "GpTool", "AppName1", "メモ帳"}).exitCode, 0);
+  EXPECT_EQ(Bytes(), QByteArray("[Gp7]\r\nGpName=\x95\\\x8E\xA6\r\n[GpTool]\r\nAppName1="
+                                "\x83\x81\x83\x82\x92\xA0\r\n"));
+  const Outcome got = RunQxIni({"get", File("GP.INI"), "gp7", "gpname"});
+  EXPECT_EQ(got.exitCode, 0);
+  EXPECT_EQ(got.out, QStringLiteral("表示\n").toUtf8());
+  EXPECT_EQ(RunQxIni({"get", File(), "Gp7", "IconNo"}).out, QByteArray("\n"));
+
+  EXPECT_EQ(RunQxIni({"delkey", File(), "GpTool", "AppName1"}).exitCode, 0);
+  EXPECT_EQ(RunQxIni({"delsection", File(), "Gp7"}).exitCode, 0);
+  EXPECT_EQ(RunQxIni({"flush", File()}).exitCode, 0);
+  EXPECT_EQ(Bytes(), QByteArray("[GpTool]\r\n"));
+}
+
+TEST_F(QxIniTest, BadUsageExitsWith2) {
+  const QList<QList<QByteArray>> cases = {
+      {},
+      {"frob", File()},
+      {"get", File(), "A"},
+      {"set", File(), "A", "k"},
+      {"delsection", File(), "A", "extra"},
+  };
+  for (const auto& arguments : cases) {
+    const Outcome run = RunQxIni(arguments);
+    EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("usage: qxini"))) << run.err.toStdString();
+  }
+  EXPECT_EQ(Bytes(), QByteArray("<missing>"));
+}
+
+TEST_F(QxIniTest, ArgumentThatIsNotUtf8IsBadUsage) {
+  // QProcess would re-encode the bytes; a shell hands them over as they are.
+  QProcess process;
+  process.start(
+      QStringLiteral("/bin/sh"),
+      {QStringLiteral("-c"), QStringLiteral("exec \"$0\" set \"$1\" A k \"$(printf 'v\\377')\""),
+       QxIniPath(), QString::fromLocal8Bit(File())});
+  ASSERT_TRUE(process.waitForFinished(30000));
+  EXPECT_EQ(process.exitCode(), 2);
+  EXPECT_TRUE(process.readAllStandardError().contains("UTF-8"));
+  EXPECT_EQ(Bytes(), QByteArray("<missing>"));
+}
+
+TEST_F(QxIniTest, StoreFailureExitsWith1WithTheReason) {
+  const QByteArray file = File("none/Gp.INI");
+  const Outcome run = RunQxIni({"set", file, "A", "k", "v"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.err.contains(QString::fromLocal8Bit(file))) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(QStringLiteral("ありません"))) << run.err.toStdString();
+  EXPECT_EQ(RunQxIni({"set", File(), "A", "k", "a\nb"}).exitCode, 1);
+}
+
+}  // namespace
