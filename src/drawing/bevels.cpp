@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "drawing/cp932.h"
+#include "platform/cp932.h"
 
 namespace qx {
 

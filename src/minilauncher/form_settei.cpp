@@ -1,7 +1,7 @@
 #include "minilauncher/form_settei.h"
 
 #include "drawing/bevels.h"
-#include "drawing/cp932.h"
+#include "platform/cp932.h"
 #include "minilauncher/app_records.h"
 #include "minilauncher/file_chooser.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/cp932.h"
+#include "platform/cp932.h"
 #include "drawing/recording_surface.h"
 #include "platform/colour.h"
 #include "platform/qt/qt_surface.h"

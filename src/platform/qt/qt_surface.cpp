@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include "platform/cp932.h"
 #include <QStringList>
 #include <algorithm>
 #include <cstdint>
@@ -42,33 +44,6 @@ QFont MakeFont(const FontSpec& spec) {
   font.setStyleStrategy(
       static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoSubpixelAntialias));
   return font;
-}
-
-bool IsLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-int CharLength(const QByteArray& bytes, qsizetype i) {
-  return IsLeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
-}
-
-// The codec marks a character that the code page cannot hold with the pair
-// FC FC, which is no character of it; the platform's conversion writes "?".
-QByteArray ToCp932(const QString& text) {
-  QStringEncoder encoder("Windows-31J");
-  const QByteArray encoded = encoder.encode(text);
-  if (!encoder.hasError()) return encoded;
-  QByteArray result;
-  for (qsizetype i = 0; i < encoded.size();) {
-    const int length = CharLength(encoded, i);
-    if (length == 2 && encoded[i] == '\xFC' && encoded[i + 1] == '\xFC') {
-      result.append('?');
-    } else {
-      result.append(encoded.mid(i, length));
-    }
-    i += length;
-  }
-  return result;
 }
 
 QStringList SplitLines(const QString& text) {
@@ -131,7 +106,7 @@ QString Cp932Prefix(const QString& text, int byteCount) {
   const QByteArray bytes = ToCp932(text);
   qsizetype end = 0;
   while (end < bytes.size()) {
-    const int length = CharLength(bytes, end);
+    const int length = Cp932CharLength(bytes, end);
     if (end + length > byteCount) break;
     end += length;
   }
