@@ -47,4 +47,17 @@ kill -TERM "$bar_pid"
 for _ in $(seq 50); do kill -0 "$bar_pid" 2>/dev/null || break; sleep 0.1; done
 grep -q $'^UpDown=B\r$' "$E2E_PROG/Gp.INI" || fail "SIGTERM did not save UpDown"
 grep -q $'^Hyoji=N\r$' "$E2E_PROG/Gp.INI" || fail "SIGTERM did not save Hyoji"
+
+# The end of the X session: the display goes away under the bar.
+"$E2E_PROG/qxbar" >"$E2E_DIR/qxbar3.log" 2>&1 &
+bar_pid=$!
+E2E_PIDS+=($bar_pid)
+e2e_wait_window QxBar >/dev/null || fail "the bar did not appear a third time"
+sleep 0.3
+xdotool mousemove 816 14 click 1   # stay-on-top back on
+sleep 0.3
+kill -TERM "$E2E_XVFB_PID"
+for _ in $(seq 50); do kill -0 "$bar_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$bar_pid" 2>/dev/null && fail "the bar outlived its display"
+grep -q $'^UpDown=T\r$' "$E2E_PROG/Gp.INI" || fail "the end of the session did not save UpDown"
 echo "bar end-to-end checks passed"

@@ -28,6 +28,7 @@ e2e_start_x() {
     display=$((display + 1))
   done
   Xvfb ":${display}" -screen 0 1024x768x24 -wr -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
+  E2E_XVFB_PID=$!
   E2E_PIDS+=($!)
   for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display}" ] && break; sleep 0.05; done
   export DISPLAY=":${display}"

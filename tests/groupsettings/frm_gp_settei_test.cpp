@@ -246,8 +246,13 @@ TEST_F(DefaultIconTest, TheSquareShowsTheShippedWindowIcon) {
     EXPECT_EQ(preview.Pixel(0, 5), 0x202020u);  // dark frame
     EXPECT_EQ(preview.Pixel(1, 3), kDarkBlue);  // left end of the title bar
     EXPECT_EQ(preview.Pixel(5, 10), kWhite);    // client area
-    ClickAt(kNextX, kButtonY);                  // the library holds one icon
-    EXPECT_TRUE(PreviewIs(kFaceGrey));
+    ClickAt(kNextX, kButtonY);                  // icon 1 of the library: a folder
+    EXPECT_EQ(preview.Pixel(8, 9), 0x30C8F8u);  // its yellow
+    for (int step = 2; step <= 5; ++step) ClickAt(kNextX, kButtonY);
+    EXPECT_TRUE(PreviewIs(kFaceGrey));  // past the last of its five icons
+    ClickAt(kPrevX, kButtonY);
+    EXPECT_EQ(preview.Pixel(7, 7), kFaceGrey);   // the hole of the gear, icon 4
+    EXPECT_EQ(preview.Pixel(7, 0), 0x483838u);  // its top tooth
   }));
 }
 
