@@ -13,6 +13,7 @@
 #include "bar/frm_gp.h"
 #include "platform/gio/gio_icon_source.h"
 #include "platform/qt/qt_app.h"
+#include "bench_support.h"
 #include "support/test_platform.h"
 
 namespace {
@@ -95,16 +96,5 @@ BENCHMARK(BM_PageLoadWarm)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QTemporaryDir fixtures;
-  gFixtures = &fixtures;
-  QDir().mkpath(fixtures.path() + "/data/applications");
-  setenv("XDG_DATA_HOME", qPrintable(fixtures.path() + "/data"), 1);
-  QApplication app(argc, argv);
-  qx::PrepareApplication(app);
-  Bar::page = MixedPage();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return qx::bench::RunDesktopBenchmarks(argc, argv, gFixtures, [] { Bar::page = MixedPage(); });
 }

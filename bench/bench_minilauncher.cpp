@@ -17,6 +17,7 @@
 #include "platform/gio/gio_icon_source.h"
 #include "platform/qt/qt_app.h"
 #include "support/driver.h"
+#include "bench_support.h"
 #include "support/test_platform.h"
 
 namespace {
@@ -154,15 +155,5 @@ BENCHMARK(BM_OpenFromBarClickRealIconsCold)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QTemporaryDir fixtures;
-  gFixtures = &fixtures;
-  QDir().mkpath(fixtures.path() + "/data/applications");
-  setenv("XDG_DATA_HOME", qPrintable(fixtures.path() + "/data"), 1);
-  QApplication app(argc, argv);
-  qx::PrepareApplication(app);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return qx::bench::RunDesktopBenchmarks(argc, argv, gFixtures);
 }

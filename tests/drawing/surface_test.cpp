@@ -234,9 +234,9 @@ TEST_F(SurfaceTextTest, FacesAreSubstitutedAndSizedAt96Dpi) {
     const char* installed;
   } faces[] = {{"ＭＳ 明朝", "IPAMincho"}, {"Arial", "Liberation Sans"}};
   for (const auto& f : faces) {
-    FontSpec spec;
-    spec.face = QString::fromUtf8(f.face);
-    surface.SetFont(spec);
+    FontSpec wanted;
+    wanted.face = QString::fromUtf8(f.face);
+    surface.SetFont(wanted);
     EXPECT_EQ(QFontInfo(surface.QtFont()).family(), QString::fromUtf8(f.installed));
     EXPECT_EQ(QFontInfo(surface.QtFont()).pixelSize(), 11);  // 8.25 pt
   }

@@ -369,11 +369,11 @@ TextBox& QtForm::AddTextBox(int left, int top, int width, int height) {
   edit->setGeometry(left, top, width, height);
   edit->setFrame(true);
   edit->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: black; }"));
-  const FontSpec spec = surface_.Font();
-  QFont font(spec.face);
-  font.setPointSizeF(spec.pointSize);
-  font.setItalic(spec.italic);
-  font.setBold(spec.bold);
+  const FontSpec wanted = surface_.Font();
+  QFont font(wanted.face);
+  font.setPointSizeF(wanted.pointSize);
+  font.setItalic(wanted.italic);
+  font.setBold(wanted.bold);
   edit->setFont(font);
   edit->installEventFilter(widget_);
   edit->show();

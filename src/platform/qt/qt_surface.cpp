@@ -36,11 +36,11 @@ QImage MakeImage(int width, int height, Colour background) {
 
 // A whole number of pixels for the size, as a 96-dpi screen gives it
 // (8.25 pt is 11 pixels).
-QFont MakeFont(const FontSpec& spec) {
-  QFont font(spec.face);
-  font.setPixelSize(std::max(1, qRound(spec.pointSize * kDotsPerInch / 72.0)));
-  font.setItalic(spec.italic);
-  font.setBold(spec.bold);
+QFont MakeFont(const FontSpec& wanted) {
+  QFont font(wanted.face);
+  font.setPixelSize(std::max(1, qRound(wanted.pointSize * kDotsPerInch / 72.0)));
+  font.setItalic(wanted.italic);
+  font.setBold(wanted.bold);
   font.setStyleStrategy(
       static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoSubpixelAntialias));
   return font;
