@@ -1,7 +1,6 @@
 #include "bar/bar_face.h"
 
 #include <array>
-#include <cmath>
 #include <string_view>
 
 namespace qx {
@@ -115,8 +114,10 @@ void PutArt(PixelImage& image, int cellLeft, const CellArt& art) {
 // A waving flag of four panes on a pole; the wave shifts each column.
 void PutFlag(PixelImage& image, int cellLeft) {
   for (int y = 1; y <= 15; ++y) Put(image, cellLeft + 2, 1 + y, ArtColour('K'));
+  // How far each column of the cloth sinks (positive) or rises.
+  constexpr int kWave[13] = {0, 0, 1, 1, 1, 0, 0, -1, -1, -1, 0, 0, 1};
   for (int x = 3; x <= 15; ++x) {
-    const int wave = static_cast<int>(std::lround(std::sin((x - 3) * 3.14159265 / 6.0)));
+    const int wave = kWave[x - 3];
     for (int y = 2; y <= 12; ++y) {
       const bool left = x <= 8;
       const bool top = y <= 6;
