@@ -6,6 +6,9 @@
 source "$(dirname "$0")/xsession.sh" "$1"
 e2e_start_x
 e2e_program_folder
+# The keyboard gets keys for the name's characters before the bar starts, so
+# that typing them needs no change of the keyboard map under the bar's feet.
+xmodmap -e "keycode 200 = U30C6" -e "keycode 201 = U30B9" -e "keycode 202 = U30C8"
 
 "$E2E_PROG/qxbar" >"$E2E_DIR/qxbar.log" 2>&1 &
 E2E_PIDS+=($!)
@@ -17,11 +20,12 @@ cell_x=$((196 + 18 * 3 - 16))   # slot 3's icon place: x .. x+15, y 2 .. 17
 xdotool mousemove $((cell_x + 7)) 9 click 1
 dialog=$(e2e_wait_window 'グループ設定 \(3\)') || fail "the group settings dialog did not appear"
 sleep 0.5
-xdotool type --delay 50 'テスト'
+xdotool type --delay 80 'テスト'
+sleep 0.3
 e2e_click_in "$dialog" 65 36     # the small square: the default icon library
-sleep 0.2
+sleep 0.5
 e2e_click_in "$dialog" 132 40    # ">"
-sleep 0.2
+sleep 0.5
 e2e_shot dialog
 e2e_click_in "$dialog" 198 40    # 設定
 sleep 0.7

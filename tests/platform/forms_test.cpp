@@ -125,3 +125,23 @@ TEST_F(FormsTest, FormCanBeDroppedFromInsideItsOwnHandler) {
 
 }  // namespace
 }  // namespace qx::test
+
+namespace qx::test {
+namespace {
+
+TEST(FormsPlacement, AWindowKeepsThePlaceItWasPutAt) {
+  FakeScreen screen;
+  QtDesktop desktop{screen};
+  FormEvents events;
+  auto form = desktop.CreateForm(events);
+  form->Move(2940, 300, 9480, 300);
+  form->Show();
+  // A reparenting window manager may report the window at its frame's origin.
+  WidgetOf(*form)->move(0, 0);
+  EXPECT_EQ(form->Left(), 2940);
+  EXPECT_EQ(form->Top(), 300);
+  EXPECT_EQ(form->Width(), 9480);
+}
+
+}  // namespace
+}  // namespace qx::test

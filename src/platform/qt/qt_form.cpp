@@ -288,6 +288,8 @@ void QtForm::ResizeSurfaceToClient() {
 }
 
 void QtForm::Move(int left, int top, int width, int height) {
+  left_ = left;
+  top_ = top;
   const int x = PixelsX(left);
   const int y = PixelsY(top);
   if (border_ == BorderStyle::FixedDialog) {
@@ -305,8 +307,11 @@ void QtForm::Move(int left, int top, int width, int height) {
   ResizeSurfaceToClient();
 }
 
-int QtForm::Left() const { return widget_->frameGeometry().x() * screen_.TwipsPerPixelX(); }
-int QtForm::Top() const { return widget_->frameGeometry().y() * screen_.TwipsPerPixelY(); }
+// The place the window was put, not what the window system last reported:
+// under a reparenting window manager that report can lag or be relative to
+// the frame, and the mini launcher hangs from the bar by these values.
+int QtForm::Left() const { return left_; }
+int QtForm::Top() const { return top_; }
 int QtForm::Width() const {
   return widget_->frameGeometry().width() * screen_.TwipsPerPixelX();
 }

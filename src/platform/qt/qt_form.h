@@ -116,6 +116,8 @@ class QtForm : public Form {
   bool topmost_ = false;
   bool loaded_ = true;
   Colour background_ = kFaceGrey;
+  int left_ = 0;  // twips
+  int top_ = 0;
   QEventLoop* modalLoop_ = nullptr;
   std::vector<std::unique_ptr<QtTextBox>> textBoxes_;
   std::vector<std::unique_ptr<QtPictureBox>> pictures_;
