@@ -39,10 +39,14 @@ printf '[Settei]\r\nUpDown=T\r\nHyoji=N\r\n' >"$E2E_PROG/Gp.INI"
 "$E2E_PROG/qxbar" >"$E2E_DIR/qxbar2.log" 2>&1 &
 bar_pid=$!
 E2E_PIDS+=($bar_pid)
-e2e_wait_window QxBar >/dev/null || fail "the bar did not appear again"
+bar_window=$(e2e_wait_window QxBar) || fail "the bar did not appear again"
 sleep 0.3
+xprop -id "$bar_window" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "UpDown=T did not keep the bar on top"
 xdotool mousemove 816 14 click 1   # stay-on-top off
-sleep 0.3
+sleep 0.5
+bar_window=$(e2e_wait_window QxBar) || fail "the bar went away"
+xprop -id "$bar_window" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE && fail "the bar stayed on top"
+
 kill -TERM "$bar_pid"
 for _ in $(seq 50); do kill -0 "$bar_pid" 2>/dev/null || break; sleep 0.1; done
 grep -q $'^UpDown=B\r$' "$E2E_PROG/Gp.INI" || fail "SIGTERM did not save UpDown"
