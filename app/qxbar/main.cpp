@@ -16,6 +16,7 @@
 #include "platform/gio/gio_shell.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_desktop.h"
+#include "platform/qt/x11_window_hints.h"
 
 namespace {
 
@@ -76,8 +77,17 @@ int main(int argc, char** argv) {
   if (std::getenv("DISPLAY") != nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
   }
+  qx::PrepareScaling();
   QApplication app(argc, argv);
   qx::PrepareApplication(app);
+  qx::RestartUnscaledWhenTooWide(argv, qx::kBarWidth);
+  if (qx::RunsUnderWayland()) {
+    std::fputs(
+        "qxbar: running through XWayland in a Wayland session: the compositor may ignore the "
+        "bar's place, the pointer position stops over Wayland windows (edge hiding may not "
+        "trigger) and stay-on-top may not hold; an X11 session gives the whole bar\n",
+        stderr);
+  }
 
   qx::QtScreen screen;
   qx::QtDesktop desktop(screen);

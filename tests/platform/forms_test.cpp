@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputMethodEvent>
+#include <QWindow>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -141,6 +143,88 @@ TEST(FormsPlacement, AWindowKeepsThePlaceItWasPutAt) {
   EXPECT_EQ(form->Left(), 2940);
   EXPECT_EQ(form->Top(), 300);
   EXPECT_EQ(form->Width(), 9480);
+}
+
+}  // namespace
+}  // namespace qx::test
+
+namespace qx::test {
+namespace {
+
+// Stay-on-top switches on the window that is there: a new native window
+// would be mapped anew, and a window manager starting up can lose it.
+TEST(FormsStacking, StayOnTopKeepsTheNativeWindow) {
+  FakeScreen screen;
+  QtDesktop desktop{screen};
+  FormEvents events;
+  auto form = desktop.CreateForm(events);
+  form->SetBorderStyle(BorderStyle::None);
+  form->SetShowInTaskbar(false);
+  form->Move(2940, 0, 9480, 300);
+  form->Show();
+  QWidget* widget = WidgetOf(*form);
+  const WId native = widget->winId();
+  for (bool on : {true, true, false, true, false, false}) {
+    form->SetTopmost(on);
+    EXPECT_EQ(widget->winId(), native);
+    EXPECT_EQ(widget->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), on);
+    EXPECT_EQ(widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);
+    EXPECT_TRUE(widget->windowFlags().testFlag(Qt::Tool));
+    EXPECT_TRUE(form->IsVisible());
+  }
+  // A hidden window called back keeps it too.
+  form->Hide();
+  form->SetTopmost(true);
+  EXPECT_EQ(widget->winId(), native);
+  EXPECT_TRUE(form->IsVisible());
+}
+
+// The size of a window is what it was given, whatever frame the window
+// manager or a compositor puts around it.
+TEST(FormsPlacement, SizeIsTheClientSizeThatWasSet) {
+  FakeScreen screen;
+  QtDesktop desktop{screen};
+  FormEvents events;
+  for (BorderStyle style : {BorderStyle::None, BorderStyle::FixedDialog}) {
+    auto form = desktop.CreateForm(events);
+    form->SetBorderStyle(style);
+    form->SetClientSize(4920, 825);
+    form->Show();
+    EXPECT_EQ(form->Width(), 4920);
+    EXPECT_EQ(form->Height(), 825);
+    form->Move(300, 300, form->Width(), form->Height());
+    EXPECT_EQ(WidgetOf(*form)->size(), QSize(328, 55));
+    EXPECT_EQ(form->Height(), 825);
+  }
+}
+
+// Text that an input method shows as converted but not yet handed over is
+// taken as typed by a press on the window's drawn face.
+TEST(FormsInput, APressTakesTheTextStillBeingConverted) {
+  FakeScreen screen;
+  QtDesktop desktop{screen};
+  struct Reader : FormEvents {
+    TextBox* box = nullptr;
+    QString seen;
+    void MouseDown(const MouseEvent&) override { seen = box->Text(); }
+  } reader;
+  auto form = desktop.CreateForm(reader);
+  form->Move(0, 0, 6000, 1500);
+  TextBox& box = form->AddTextBox(2, 2, 200, 21);
+  reader.box = &box;
+  form->Show();
+  QApplication::setActiveWindow(WidgetOf(*form));
+  box.SetText(QStringLiteral("テスト"));
+  box.SetFocus();
+  QInputMethodEvent converting(QStringLiteral("新しい"), {});
+  QCoreApplication::sendEvent(QApplication::focusWidget(), &converting);
+  EXPECT_EQ(box.Text(), QStringLiteral("テスト"));
+  Press(*form, 300, 50);
+  EXPECT_EQ(reader.seen, QStringLiteral("テスト新しい"));
+  EXPECT_EQ(box.Text(), QStringLiteral("テスト新しい"));
+  // Nothing is taken twice.
+  Press(*form, 300, 50);
+  EXPECT_EQ(box.Text(), QStringLiteral("テスト新しい"));
 }
 
 }  // namespace

@@ -1,14 +1,39 @@
 #include "platform/qt/qt_app.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QTranslator>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/qt/fonts.h"
 
 namespace qx {
+namespace {
+
+// Set for the new start only; taken away again so that started programs
+// scale as the desktop says.
+constexpr const char* kUnscaledMark = "QXBAR_UNSCALED_RESTART";
+bool gStartedUnscaled = false;
+
+}  // namespace
+
+void PrepareScaling() {
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+      Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
+}
 
 void PrepareApplication(QApplication& app) {
+  if (std::getenv(kUnscaledMark) != nullptr) {
+    gStartedUnscaled = true;
+    unsetenv(kUnscaledMark);
+    unsetenv("QT_ENABLE_HIGHDPI_SCALING");
+  }
   // The program's texts are Japanese whatever the locale: so are Qt's buttons.
   auto* translator = new QTranslator(&app);
   if (translator->load(QStringLiteral("qtbase_ja"),
@@ -17,6 +42,22 @@ void PrepareApplication(QApplication& app) {
   }
   InstallFontSubstitutions();
   app.setQuitOnLastWindowClosed(false);
+}
+
+void RestartUnscaledWhenTooWide(char** argv, int widthPixels) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (gStartedUnscaled || screen == nullptr || screen->devicePixelRatio() < 2) return;
+  if (screen->geometry().width() >= widthPixels) return;
+  std::fprintf(stderr,
+               "qxbar: the screen is too narrow for the bar at %g device pixels a pixel; "
+               "starting again at 1\n",
+               screen->devicePixelRatio());
+  setenv(kUnscaledMark, "1", 1);
+  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+  execv("/proc/self/exe", argv);
+  std::fprintf(stderr, "qxbar: cannot start again unscaled: %s\n", std::strerror(errno));
+  unsetenv(kUnscaledMark);
+  unsetenv("QT_ENABLE_HIGHDPI_SCALING");
 }
 
 }  // namespace qx

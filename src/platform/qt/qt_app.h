@@ -4,8 +4,19 @@ class QApplication;
 
 namespace qx {
 
+// Once per program, before the application object exists: a fractional
+// desktop scale (1.25 at 120 dpi) is rounded to a whole device pixel ratio,
+// so that the windows keep their pixel sizes and are never resampled; 2 and
+// more (a 4K screen) draws each pixel as a crisp block.
+void PrepareScaling();
+
 // Once per program, after the application object exists: Japanese texts on
 // Qt's own buttons, the font faces the windows name mapped to installed ones.
 void PrepareApplication(QApplication& app);
+
+// A window of widthPixels scaled by the screen's device pixel ratio that
+// would run off the screen: the program starts itself again unscaled
+// (argv as main received it). Returns when no new start is needed.
+void RestartUnscaledWhenTooWide(char** argv, int widthPixels);
 
 }  // namespace qx

@@ -2,10 +2,16 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
 #include <cmath>
+
+#include "platform/qt/x11_window_hints.h"
 
 namespace qx {
 namespace {
@@ -93,16 +99,25 @@ int KeyCodeOf(int key) {
 
 QColor QColorOf(Colour colour) { return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
 
+// The whole device pixel ratio of the screen: the program asks Qt to round
+// fractional desktop scales, so that only whole blocks are ever drawn.
+int DeviceScale() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? std::max(1, static_cast<int>(std::lround(screen->devicePixelRatio()))) : 1;
+}
+
+void PaintSurface(QWidget& widget, const QtSurface& surface) {
+  QPainter painter(&widget);
+  painter.drawImage(QPoint(0, 0), surface.Image());
+}
+
 // A picture box: a child widget that paints its own surface.
 class PictureWidget : public QWidget {
  public:
   PictureWidget(QWidget* parent, QtSurface* surface) : QWidget(parent), surface_(surface) {}
 
  protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.drawImage(0, 0, surface_->Image());
-  }
+  void paintEvent(QPaintEvent*) override { PaintSurface(*this, *surface_); }
 
  private:
   QtSurface* surface_;
@@ -126,12 +141,14 @@ void FormWidget::Detach() {
 QtSurface* FormWidget::Surface() const { return form_ ? &form_->QtCanvas() : nullptr; }
 
 void FormWidget::paintEvent(QPaintEvent*) {
-  if (!form_) return;
-  QPainter painter(this);
-  painter.drawImage(0, 0, form_->QtCanvas().Image());
+  if (form_) PaintSurface(*this, form_->QtCanvas());
 }
 
 void FormWidget::mousePressEvent(QMouseEvent* event) {
+  if (!events_ || !form_) return;
+  // The drawn buttons never take the focus, so the input method would keep
+  // the text it is still converting: the action must read what the user sees.
+  form_->CommitPendingInput();
   if (events_) events_->MouseDown(MouseEventOf(event, MouseButtonOf(event->button())));
 }
 
@@ -175,6 +192,36 @@ void FormWidget::closeEvent(QCloseEvent* event) {
   if (form_) form_->WindowClosedByUser();
 }
 
+// Remembers the text that the input method shows in a text box but has not
+// handed over yet.
+class PreeditTracker : public QObject {
+ public:
+  explicit PreeditTracker(QLineEdit* edit) : QObject(edit) { edit->installEventFilter(this); }
+  const QString& Preedit() const { return preedit_; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::InputMethod) {
+      preedit_ = static_cast<QInputMethodEvent*>(event)->preeditString();
+    } else if (event->type() == QEvent::FocusOut) {
+      preedit_.clear();
+    }
+    return false;
+  }
+
+ private:
+  QString preedit_;
+};
+
+QtTextBox::QtTextBox(QLineEdit* edit) : edit_(edit), preedit_(new PreeditTracker(edit)) {}
+
+void QtTextBox::CommitPreedit() {
+  if (!edit_ || !preedit_ || preedit_->Preedit().isEmpty()) return;
+  QInputMethodEvent commit;
+  commit.setCommitString(preedit_->Preedit());
+  QCoreApplication::sendEvent(edit_, &commit);
+}
+
 QString QtTextBox::Text() const { return edit_ ? edit_->text() : QString(); }
 void QtTextBox::SetText(const QString& text) {
   if (edit_) edit_->setText(text);
@@ -205,15 +252,19 @@ void QtPictureBox::Refresh() {
 QtForm::QtForm(FormEvents& events, Screen& screen)
     : events_(events),
       screen_(screen),
-      surface_(1, 1, kFaceGrey),
+      surface_(1, 1, kFaceGrey, DeviceScale()),
       widget_(new FormWidget(this, &events)) {
   surface_.onChanged = [w = widget_] {
     if (w) w->update();
   };
+  mapWatch_.setSingleShot(true);
+  mapWatch_.setInterval(kMapCheckMs);
+  QObject::connect(&mapWatch_, &QTimer::timeout, [this] { CheckMapped(); });
   ApplyFlags();
 }
 
 QtForm::~QtForm() {
+  mapWatch_.stop();
   if (modalLoop_) modalLoop_->quit();
   textBoxes_.clear();
   pictures_.clear();
@@ -227,7 +278,7 @@ QtForm::~QtForm() {
 
 QtForm* AsQtForm(Form& form) { return dynamic_cast<QtForm*>(&form); }
 
-void QtForm::ApplyFlags() {
+Qt::WindowFlags QtForm::WantedFlags() const {
   Qt::WindowFlags flags;
   switch (border_) {
     case BorderStyle::None:
@@ -243,10 +294,51 @@ void QtForm::ApplyFlags() {
       break;
   }
   if (topmost_) flags |= Qt::WindowStaysOnTopHint;
+  return flags;
+}
+
+void QtForm::ApplyFlags() {
+  const Qt::WindowFlags flags = WantedFlags();
   if (widget_->windowFlags() == flags) return;
+  QWindow* native = widget_->windowHandle();
+  const Qt::WindowFlags stacking = Qt::WindowStaysOnTopHint;
+  if (native != nullptr && (widget_->windowFlags() & ~stacking) == (flags & ~stacking)) {
+    // Only the above state changes: the window system is told so on the
+    // existing window. Setting the widget's flags would destroy the window
+    // and map a new one, which a starting window manager can lose.
+    widget_->overrideWindowFlags(flags);
+    native->setFlags(flags);
+    return;
+  }
   const bool wasVisible = widget_->isVisible();
   widget_->setWindowFlags(flags);
-  if (wasVisible) widget_->show();
+  if (wasVisible) ShowWidget();
+}
+
+void QtForm::ShowWidget() {
+  if (!inTaskbar_ && !widget_->isVisible()) KeepOutOfTaskbar(*widget_);
+  widget_->show();
+  mapChecks_ = 0;
+  mapWatch_.start();
+}
+
+// A window manager starting at the same moment as the program can drop the
+// request to map a window; it is asked again until the window is managed.
+void QtForm::CheckMapped() {
+  if (!loaded_ || !widget_ || !widget_->isVisible()) return;
+  if (!LostByWindowManager(*widget_)) return;
+  MapAgain(*widget_);
+  if (++mapChecks_ < kMapChecks) mapWatch_.start();
+}
+
+void QtForm::CommitPendingInput() {
+  if (textBoxes_.empty()) return;
+  QInputMethod* input = QGuiApplication::inputMethod();
+  // Some input methods hand the text over on commit, others only on reset.
+  input->commit();
+  input->reset();
+  // An input method that did neither still shows it: it is taken as typed.
+  for (const auto& box : textBoxes_) box->CommitPreedit();
 }
 
 int QtForm::PixelsX(int twips) const {
@@ -290,49 +382,36 @@ void QtForm::ResizeSurfaceToClient() {
 void QtForm::Move(int left, int top, int width, int height) {
   left_ = left;
   top_ = top;
-  const int x = PixelsX(left);
-  const int y = PixelsY(top);
-  if (border_ == BorderStyle::FixedDialog) {
-    // Outer size for a framed window: take off what the frame adds.
-    const QRect frame = widget_->frameGeometry();
-    const QRect inner = widget_->geometry();
-    const int w = PixelsX(width) - (frame.width() - inner.width());
-    const int h = PixelsY(height) - (frame.height() - inner.height());
-    widget_->move(x, y);
-    widget_->setFixedSize(std::max(1, w), std::max(1, h));
-  } else {
-    widget_->setFixedSize(std::max(1, PixelsX(width)), std::max(1, PixelsY(height)));
-    widget_->move(x, y);
-  }
-  ResizeSurfaceToClient();
+  SetClientSize(width, height);
+  widget_->move(PixelsX(left), PixelsY(top));
 }
 
-// The place the window was put, not what the window system last reported:
-// under a reparenting window manager that report can lag or be relative to
-// the frame, and the mini launcher hangs from the bar by these values.
+// The place and size the window was given, not what the window system last
+// reported: under a reparenting window manager that report can lag, be
+// relative to the frame, or include the frame (a compositor may wrap even a
+// frameless window in a margin), and the mini launcher hangs from the bar by
+// these values.
 int QtForm::Left() const { return left_; }
 int QtForm::Top() const { return top_; }
-int QtForm::Width() const {
-  return widget_->frameGeometry().width() * screen_.TwipsPerPixelX();
-}
-int QtForm::Height() const {
-  return widget_->frameGeometry().height() * screen_.TwipsPerPixelY();
-}
+int QtForm::Width() const { return width_; }
+int QtForm::Height() const { return height_; }
 
 void QtForm::SetClientSize(int width, int height) {
+  width_ = width;
+  height_ = height;
   widget_->setFixedSize(std::max(1, PixelsX(width)), std::max(1, PixelsY(height)));
   ResizeSurfaceToClient();
 }
 
 void QtForm::Show() {
   if (!loaded_) return;
-  widget_->show();
+  ShowWidget();
 }
 
 void QtForm::ShowModal() {
   if (!loaded_) return;
   widget_->setWindowModality(Qt::ApplicationModal);
-  widget_->show();
+  ShowWidget();
   widget_->activateWindow();
   QEventLoop loop;
   modalLoop_ = &loop;
@@ -361,9 +440,10 @@ void QtForm::SetTopmost(bool on) {
   topmost_ = on;
   ApplyFlags();
   if (!loaded_) return;
-  widget_->show();
-  // The offscreen platform of the tests has no stacking to change.
-  if (on && QGuiApplication::platformName() != QStringLiteral("offscreen")) widget_->raise();
+  const QPoint place(PixelsX(left_), PixelsY(top_));
+  if (widget_->pos() != place) widget_->move(place);
+  ShowWidget();
+  if (on) widget_->raise();
   // Placed windows take the keyboard (Escape closes the mini launcher); a
   // tip never does.
   if (border_ != BorderStyle::FixedSingle) widget_->activateWindow();

@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -40,9 +41,11 @@ class FormWidget : public QWidget {
   bool keyPreview_ = false;
 };
 
+class PreeditTracker;
+
 class QtTextBox : public TextBox {
  public:
-  explicit QtTextBox(QLineEdit* edit) : edit_(edit) {}
+  explicit QtTextBox(QLineEdit* edit);
   QString Text() const override;
   void SetText(const QString& text) override;
   void SetFocus() override;
@@ -50,9 +53,13 @@ class QtTextBox : public TextBox {
   bool IsVisible() const override;
   bool HasFocus() const override;
   QLineEdit* Edit() const { return edit_; }
+  // Takes text that the input method still shows as converted but not yet
+  // handed over as typed.
+  void CommitPreedit();
 
  private:
   QPointer<QLineEdit> edit_;
+  QPointer<PreeditTracker> preedit_;
 };
 
 class QtPictureBox : public PictureBox {
@@ -100,9 +107,14 @@ class QtForm : public Form {
   QWidget* Widget() const { return widget_; }
   QtSurface& QtCanvas() { return surface_; }
   void WindowClosedByUser();
+  // Makes the input method hand over what it is still converting.
+  void CommitPendingInput();
 
  private:
+  Qt::WindowFlags WantedFlags() const;
   void ApplyFlags();
+  void ShowWidget();
+  void CheckMapped();
   int PixelsX(int twips) const;
   int PixelsY(int twips) const;
   void ResizeSurfaceToClient();
@@ -116,9 +128,15 @@ class QtForm : public Form {
   bool topmost_ = false;
   bool loaded_ = true;
   Colour background_ = kFaceGrey;
-  int left_ = 0;  // twips
+  int left_ = 0;  // twips, as set
   int top_ = 0;
+  int width_ = 0;
+  int height_ = 0;
   QEventLoop* modalLoop_ = nullptr;
+  static constexpr int kMapCheckMs = 500;
+  static constexpr int kMapChecks = 20;
+  QTimer mapWatch_;
+  int mapChecks_ = 0;
   std::vector<std::unique_ptr<QtTextBox>> textBoxes_;
   std::vector<std::unique_ptr<QtPictureBox>> pictures_;
 };

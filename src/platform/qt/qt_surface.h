@@ -12,18 +12,24 @@ namespace qx {
 // that the window paints from. Lines, boxes and pictures are written straight
 // into the pixels; text is drawn without antialiasing so that every pixel is
 // either the text colour or untouched.
+//
+// On a screen of an integer device pixel ratio k of 2 or more the image holds
+// k × k device pixels for every described pixel: each described pixel is a
+// crisp block, and only icons that come with more detail use it.
 class QtSurface : public Surface {
  public:
-  QtSurface(int width, int height, Colour background);
+  QtSurface(int width, int height, Colour background, int scale = 1);
 
   // Keeps what is drawn at the top left; new area takes the background.
   void Resize(int width, int height, Colour background);
+  // The device pixels, with the device pixel ratio of the scale.
   const QImage& Image() const { return mImage; }
+  int Scale() const { return mScale; }
   // Called after every drawing operation, so that the window can repaint.
   std::function<void()> onChanged;
 
-  int Width() const override { return mImage.width(); }
-  int Height() const override { return mImage.height(); }
+  int Width() const override { return mWidth; }
+  int Height() const override { return mHeight; }
 
   void Line(int x1, int y1, int x2, int y2, Colour colour) override;
   void Box(int x1, int y1, int x2, int y2, Colour colour) override;
@@ -51,7 +57,15 @@ class QtSurface : public Surface {
   void Changed();
   // Fills the rectangle of both corners, clipped to the image.
   void Fill(int left, int top, int right, int bottom, Colour colour);
+  // Fills device pixels, both corners included; already clipped.
+  void Wipe(int x1, int y1, int x2, int y2, QRgb rgb);
+  // Copies a picture of described pixels, each as one block, blending by alpha.
+  void Blit(int x, int y, const QImage& picture);
+  void PaintDevicePicture(int x, int y, const QImage& picture);
 
+  int mScale = 1;
+  int mWidth = 0;
+  int mHeight = 0;
   QImage mImage;
   FontSpec mFontSpec;
   QFont mFont;

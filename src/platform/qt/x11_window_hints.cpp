@@ -1,0 +1,126 @@
+#include "platform/qt/x11_window_hints.h"
+
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <QWidget>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace qx {
+namespace {
+
+xcb_connection_t* X11Connection() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  const xcb_intern_atom_cookie_t cookie =
+      xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+      xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+std::vector<xcb_atom_t> StatesOf(xcb_connection_t* connection, xcb_window_t window,
+                                 xcb_atom_t netWmState) {
+  const xcb_get_property_cookie_t cookie =
+      xcb_get_property(connection, 0, window, netWmState, XCB_ATOM_ATOM, 0, 1024);
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+      xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+  std::vector<xcb_atom_t> states;
+  if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM) return states;
+  const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+  states.assign(values, values + xcb_get_property_value_length(reply.get()) / 4);
+  return states;
+}
+
+void AddToUnmappedWindow(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t netWmState,
+                         const std::vector<xcb_atom_t>& wanted) {
+  std::vector<xcb_atom_t> states = StatesOf(connection, window, netWmState);
+  for (xcb_atom_t state : wanted) {
+    if (std::find(states.begin(), states.end(), state) == states.end()) states.push_back(state);
+  }
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, netWmState, XCB_ATOM_ATOM, 32,
+                      static_cast<uint32_t>(states.size()), states.data());
+}
+
+xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window) {
+  const xcb_get_geometry_cookie_t cookie = xcb_get_geometry(connection, window);
+  std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> reply(
+      xcb_get_geometry_reply(connection, cookie, nullptr), &std::free);
+  return reply ? reply->root : xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+// The EWMH request to add two states to a mapped window.
+void AskWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t netWmState,
+                      xcb_atom_t first, xcb_atom_t second) {
+  xcb_client_message_event_t message = {};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = window;
+  message.type = netWmState;
+  message.data.data32[0] = 1;  // add
+  message.data.data32[1] = first;
+  message.data.data32[2] = second;
+  message.data.data32[3] = 1;  // from an application
+  xcb_send_event(connection, 0, RootOf(connection, window),
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+}
+
+}  // namespace
+
+void KeepOutOfTaskbar(QWidget& window) {
+  xcb_connection_t* connection = X11Connection();
+  if (connection == nullptr) return;
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const xcb_atom_t netWmState = Atom(connection, "_NET_WM_STATE");
+  const xcb_atom_t skipTaskbar = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+  const xcb_atom_t skipPager = Atom(connection, "_NET_WM_STATE_SKIP_PAGER");
+  if (netWmState == XCB_ATOM_NONE) return;
+  if (window.isVisible()) {
+    AskWindowManager(connection, id, netWmState, skipTaskbar, skipPager);
+  } else {
+    AddToUnmappedWindow(connection, id, netWmState, {skipTaskbar, skipPager});
+  }
+  xcb_flush(connection);
+}
+
+bool LostByWindowManager(QWidget& window) {
+  xcb_connection_t* connection = X11Connection();
+  if (connection == nullptr || window.windowHandle() == nullptr) return false;
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const xcb_get_window_attributes_cookie_t cookie = xcb_get_window_attributes(connection, id);
+  std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+      xcb_get_window_attributes_reply(connection, cookie, nullptr), &std::free);
+  if (!attributes || attributes->map_state != XCB_MAP_STATE_UNMAPPED) return false;
+  // A managed window carries WM_STATE, also while the window manager keeps it
+  // unmapped (another desktop, iconified).
+  const xcb_atom_t wmState = Atom(connection, "WM_STATE");
+  const xcb_get_property_cookie_t property =
+      xcb_get_property(connection, 0, id, wmState, XCB_GET_PROPERTY_TYPE_ANY, 0, 2);
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> state(
+      xcb_get_property_reply(connection, property, nullptr), &std::free);
+  return !state || state->type == XCB_ATOM_NONE;
+}
+
+void MapAgain(QWidget& window) {
+  xcb_connection_t* connection = X11Connection();
+  if (connection == nullptr) return;
+  xcb_map_window(connection, static_cast<xcb_window_t>(window.winId()));
+  xcb_flush(connection);
+}
+
+bool RunsUnderWayland() {
+  const char* session = std::getenv("XDG_SESSION_TYPE");
+  if (session != nullptr && std::strcmp(session, "wayland") == 0) return true;
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return wayland != nullptr && *wayland != '\0';
+}
+
+}  // namespace qx
