@@ -25,6 +25,14 @@ void FrmGp::MouseUp(const MouseEvent& event) {
   press_.Release(event.x, event.y, [this, button](int area) { RunAction(area, button); });
 }
 
+// A click on the bar while the column is open gives the bar the keyboard;
+// Escape there closes the column all the same.
+void FrmGp::KeyDown(int keyCode, int /*shift*/) {
+  if (keyCode == kKeyEscape && miniLauncher_ && miniLauncher_->IsLoaded()) {
+    miniLauncher_->Window().Unload();
+  }
+}
+
 void FrmGp::RunAction(int area, int button) {
   const bool left = button == kLeftButton;
   if (area >= 1 && area <= 30) {

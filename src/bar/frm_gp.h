@@ -60,6 +60,7 @@ class FrmGp : public FormEvents {
   void Unloaded() override;
   void MouseDown(const MouseEvent& event) override;
   void MouseUp(const MouseEvent& event) override;
+  void KeyDown(int keyCode, int shift) override;
 
  private:
   void FillHitTable();

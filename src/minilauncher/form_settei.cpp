@@ -21,10 +21,14 @@ constexpr SetteiButton kButtons[kSetteiAreas] = {
     {328, 56, 45, 21, "ｷｬﾝｾﾙ", kOlive},
 };
 
-// The chosen file's name without its extension of three letters; a name too
-// short to have one stays whole, so that the row still gets a title.
+// The chosen file's name without an extension of a dot and three letters
+// ("EDIT.EXE" gives "EDIT"); programs here mostly have none ("gimp",
+// "pcmanfm-qt" stay whole), and a name that would be left empty stays whole,
+// so that the row still gets a title.
 QString TitleOf(const QString& fileName) {
-  return fileName.size() < 4 ? fileName : fileName.left(fileName.size() - 4);
+  const qsizetype size = fileName.size();
+  if (size <= 4 || fileName.at(size - 4) != QLatin1Char('.')) return fileName;
+  return fileName.left(size - 4);
 }
 
 }  // namespace
@@ -122,7 +126,10 @@ void FormSettei::ChooseExecutable() {
                 QStringLiteral("*.*"),   QStringLiteral("*"),     QStringLiteral("*")};
   BrowseFile(platform_.dialogs, state_, form_.get());
   if (ofn.file.isEmpty()) return;
-  txtApp_->SetText(TitleOf(ofn.file));
+  // A desktop entry goes by the name it shows in menus.
+  const QString entryTitle =
+      platform_.desktop.DesktopEntryTitle(state_.gPickedDir + QLatin1Char('/') + ofn.file);
+  txtApp_->SetText(entryTitle.isEmpty() ? TitleOf(ofn.file) : entryTitle);
   txtJikou_->SetText(state_.gPickedDir + QLatin1Char('/') + ofn.file);
   txtWork_->SetText(state_.gPickedDir);
 }
@@ -132,7 +139,8 @@ void FormSettei::ChooseWorkFolder() {
   ofn.title = QStringLiteral("作業ﾌｫﾙﾀﾞ");
   // The parent of the folder now set: the user picks any file inside the new one.
   ofn.initialDir = FolderPartOf(txtWork_->Text());
-  ofn.filter = {QStringLiteral("*.*"), QStringLiteral("*.*")};
+  ofn.filter = {QStringLiteral("*.*"), QStringLiteral("*.*"), QStringLiteral("*"),
+                QStringLiteral("*")};
   BrowseFile(platform_.dialogs, state_, form_.get());
   if (ofn.file.isEmpty()) return;
   txtWork_->SetText(state_.gPickedDir);

@@ -60,6 +60,9 @@ class Desktop {
   virtual QString HelpFile() = 0;
   virtual void ShowHelp(const QString& helpFile) = 0;
 
+  // The name a desktop entry file shows its user; empty for any other file.
+  virtual QString DesktopEntryTitle(const QString& file) = 0;
+
   // Null when another bar of the same profile folder runs.
   virtual std::unique_ptr<InstanceGuard> ClaimSingleInstance(const QString& folder) = 0;
 };

@@ -141,6 +141,13 @@ TEST_F(BarOpensWindowsTest, LeftClickOnANamedGroupOpensItsMiniLauncherUnderTheCe
   ClickArea(600, 5);
   EXPECT_EQ(test.dialogs.beeps, 1);
   EXPECT_EQ(test.state.gPage, 2);
+  // The click gave the bar the keyboard: Escape there still closes the column.
+  KeyDown(Window(), Qt::Key_Escape);
+  EXPECT_FALSE(test.state.gAppOpen);
+  EXPECT_FALSE(bar->MiniLauncher()->IsLoaded());
+  EXPECT_TRUE(Window().IsLoaded());
+  KeyDown(Window(), Qt::Key_Escape);  // nothing open: nothing happens
+  EXPECT_TRUE(Window().IsVisible());
 }
 
 TEST_F(BarOpensWindowsTest, StandardToolsOpenForEitherButton) {

@@ -73,6 +73,23 @@ TEST_F(StoreGroupTest, EmptiedNameDeletesTheWholeGroupWithoutAsking) {
   EXPECT_TRUE(CellIs(5, kFaceGrey));
 }
 
+// A name still being converted by the input method is stored as shown, not
+// taken for an empty one that would delete the group.
+TEST_F(StoreGroupTest, ANameStillBeingConvertedIsStoredAsShown) {
+  const QByteArray group = GpLines({"[Gp3]", "GpName=三", "AppName1=メモ", "ExeName1=/usr/bin/memo"});
+  StartBar(group);
+  OpenOn(3);
+  EXPECT_TRUE(Run([&] {
+    TypeName("");
+    QInputMethodEvent converting(QStringLiteral("グループ"), {});
+    QApplication::sendEvent(NameBox(), &converting);
+    ClickAt(kStoreX, kButtonY);
+  }));
+  EXPECT_EQ(FileBytes(test.GpIni()), GpLines({"[Gp3]", "GpName=グループ", "AppName1=メモ",
+                                              "ExeName1=/usr/bin/memo", "IconName=", "IconNo=0"}));
+  EXPECT_EQ(test.state.gGroupNames[3], "グループ");
+}
+
 TEST_F(StoreGroupTest, DeleteAnsweredYesRemovesTheGroupWithItsFiveApps) {
   QByteArray group = GpLines({"[Gp5]", "GpName=五", "IconName=/icons/a.ico", "IconNo=0"});
   for (int k = 1; k <= 5; ++k) {

@@ -198,8 +198,10 @@ TEST_F(FormSetteiTest, CancelAndEscapeStoreNothing) {
 TEST_F(FormSetteiTest, TheChoosersFillTheBoxesAndStoreNothing) {
   Open("35", 5, FiveApps());
   const QByteArray before = Profile();
-  test.dialogs.chosenPaths = {
-      "/home/u/NOTEPAD.EXE", "/srv/work/any.txt", "", "/a.bat", "/x/ab", "/x/abcd"};
+  test.dialogs.chosenPaths = {"/home/u/NOTEPAD.EXE", "/srv/work/any.txt", "",
+                              "/a.bat",              "/x/ab",             "/x/abcd",
+                              "/usr/bin/gimp",       "/usr/bin/pcmanfm-qt", "/x/.exe",
+                              "/x/x.tar.gz"};
   WithSettings(2, [&](FormSettei& dialog) {
     dialog.TxtJikou().SetText("/opt/app/old.exe");
     ClickButton(dialog, kChooseExecutable);
@@ -216,7 +218,8 @@ TEST_F(FormSetteiTest, TheChoosersFillTheBoxesAndStoreNothing) {
     const OpenFileRecord& second = test.dialogs.chooserCalls.at(1);
     EXPECT_EQ(second.title, "作業ﾌｫﾙﾀﾞ");
     EXPECT_EQ(second.initialDir, "/home");  // the parent of the folder now set
-    EXPECT_EQ(second.filter, (QStringList{"*.*", "*.*"}));
+    // Names without a dot are folders' files too.
+    EXPECT_EQ(second.filter, (QStringList{"*.*", "*.*", "*", "*"}));
     EXPECT_EQ(dialog.TxtWork().Text(), "/srv/work");
 
     ClickButton(dialog, kChooseFolder);  // cancelled
@@ -228,8 +231,12 @@ TEST_F(FormSetteiTest, TheChoosersFillTheBoxesAndStoreNothing) {
       const char* executable;
       const char* folder;
     };
-    for (const Choice c :
-         {Choice{"a", "/a.bat", ""}, Choice{"ab", "/x/ab", "/x"}, Choice{"", "/x/abcd", "/x"}}) {
+    // Only an extension of a dot and three letters goes: Linux programs
+    // mostly have none.
+    for (const Choice c : {Choice{"a", "/a.bat", ""}, Choice{"ab", "/x/ab", "/x"},
+                           Choice{"abcd", "/x/abcd", "/x"}, Choice{"gimp", "/usr/bin/gimp", "/usr/bin"},
+                           Choice{"pcmanfm-qt", "/usr/bin/pcmanfm-qt", "/usr/bin"},
+                           Choice{".exe", "/x/.exe", "/x"}, Choice{"x.tar.gz", "/x/x.tar.gz", "/x"}}) {
       ClickButton(dialog, kChooseExecutable);
       EXPECT_EQ(dialog.TxtApp().Text(), QString::fromUtf8(c.title));
       EXPECT_EQ(dialog.TxtJikou().Text(), QString::fromUtf8(c.executable));
@@ -241,6 +248,33 @@ TEST_F(FormSetteiTest, TheChoosersFillTheBoxesAndStoreNothing) {
   });
   EXPECT_EQ(Profile(), before);
   EXPECT_EQ(test.state.gExeNames[2], "/apps/2");
+}
+
+// A chosen desktop entry is titled by the name it shows in menus.
+TEST_F(FormSetteiTest, AChosenDesktopEntryTakesItsJapaneseName) {
+  Open("35", 5, FiveApps());
+  struct Entry {
+    const char* file;
+    QByteArray text;
+    const char* title;
+  };
+  const Entry entries[] = {
+      {"editor.desktop", "[Desktop Entry]\nType=Application\nName=Text Editor\nName[ja]=テキストエディタ\n", "テキストエディタ"},
+      {"term.desktop", "[Desktop Entry]\nName=Terminal\\sX\n", "Terminal X"},
+      {"broken.desktop", "no group here\n", "broken.desktop"},
+  };
+  for (const Entry& e : entries) {
+    const QString path = test.folder.path() + "/" + e.file;
+    WriteFileBytes(path, e.text);
+    test.dialogs.chosenPaths.push_back(path);
+  }
+  WithSettings(1, [&](FormSettei& dialog) {
+    for (const Entry& e : entries) {
+      ClickButton(dialog, kChooseExecutable);
+      EXPECT_EQ(dialog.TxtApp().Text(), QString::fromUtf8(e.title)) << e.file;
+    }
+    ClickButton(dialog, kCancel);
+  });
 }
 
 TEST_F(FormSetteiTest, AFailedWriteIsReportedOnceAndTheRowStillChanges) {

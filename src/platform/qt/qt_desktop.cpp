@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <cmath>
 
+#include "platform/linux/desktop_entry_name.h"
 #include "platform/linux/instance_guard.h"
 #include "platform/linux/program_paths.h"
 #include "platform/qt/qt_form.h"
@@ -103,6 +104,8 @@ void QtDesktop::ShowHelp(const QString& helpFile) {
   QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile));
 }
 
+QString QtDesktop::DesktopEntryTitle(const QString& file) { return DesktopEntryName(file); }
+
 std::unique_ptr<InstanceGuard> QtDesktop::ClaimSingleInstance(const QString& folder) {
   return ClaimFolderLock(folder);
 }
@@ -145,6 +148,13 @@ bool QtDialogs::GetOpenFileName(OpenFileRecord& record, Form* owner) {
   dialog.setOption(QFileDialog::DontResolveSymlinks);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::ReadOnly);
+  // Centred on the screen: at its owner it would open under the bar at the
+  // top edge, its title hidden.
+  if (const QScreen* screen = PrimaryScreen()) {
+    dialog.resize(dialog.sizeHint());
+    const QRect area = screen->availableGeometry();
+    dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   record.file = dialog.selectedFiles().constFirst();
   return true;

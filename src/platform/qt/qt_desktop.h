@@ -29,6 +29,7 @@ class QtDesktop : public Desktop {
   QString WindowsFolder() override;
   QString HelpFile() override;
   void ShowHelp(const QString& helpFile) override;
+  QString DesktopEntryTitle(const QString& file) override;
   std::unique_ptr<InstanceGuard> ClaimSingleInstance(const QString& folder) override;
 
  private:
