@@ -1,5 +1,8 @@
 // Real starts through the desktop shell: scripts in a temporary folder stand
 // in for programs and write what they saw into marker files.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -14,18 +17,34 @@
 namespace qx::test {
 namespace {
 
-// Writes an executable shell script.
-void WriteScript(const QString& path, const QByteArray& body) {
-  WriteFileBytes(path, "#!/bin/sh\n" + body);
+// Writes a file with the executable bit, whatever it holds.
+void WriteExecutable(const QString& path, const QByteArray& bytes) {
+  WriteFileBytes(path, bytes);
   QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                   QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                                   QFileDevice::ExeGroup);
+}
+
+// Writes an executable shell script.
+void WriteScript(const QString& path, const QByteArray& body) {
+  WriteExecutable(path, "#!/bin/sh\n" + body);
+}
+
+// An executable text without a "#!" line, as every file on an exFAT stick
+// looks: a shell that ran it as commands would leave the marker.
+void WriteExecutableText(const QString& path, const QString& marker) {
+  WriteExecutable(path, "touch '" + QFile::encodeName(marker) + "'\n");
 }
 
 // A script line that writes the output of command to marker all at once.
 QByteArray WritesMarker(const QString& marker, const QByteArray& command) {
   const QByteArray m = QFile::encodeName(marker);
   return "{ " + command + "; } > '" + m + ".part' && mv '" + m + ".part' '" + m + "'\n";
+}
+
+// A script line that writes each argument on a line of its own to marker.
+QByteArray WritesArguments(const QString& marker) {
+  return WritesMarker(marker, "for a in \"$@\"; do printf '%s\\n' \"$a\"; done");
 }
 
 // The marker's text once a started program has written it; empty after 15 s.
@@ -35,7 +54,35 @@ QString AwaitMarker(const QString& marker) {
   return QString::fromUtf8(FileBytes(marker));
 }
 
+// Whether a file turns up within a second: for what must never happen.
+bool ShowsUp(const QString& path) {
+  const QDeadlineTimer deadline(1000);
+  while (!QFile::exists(path) && !deadline.hasExpired()) QThread::msleep(10);
+  return QFile::exists(path);
+}
+
 QString Canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
+
+// Children of this process that ended and were never reaped.
+int Zombies() {
+  const QString self = QString::number(getpid());
+  int zombies = 0;
+  for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QByteArray stat = FileBytes("/proc/" + pid + "/stat");
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() > 1 && fields[0] == "Z" && fields[1] == self.toLatin1()) ++zombies;
+  }
+  return zombies;
+}
+
+bool ZombiesGone() {
+  const QDeadlineTimer deadline(15000);
+  while (Zombies() > 0 && !deadline.hasExpired()) {
+    QCoreApplication::processEvents();
+    QThread::msleep(10);
+  }
+  return Zombies() == 0;
+}
 
 class GioLaunchTest : public MiniLauncherTest {
  protected:
@@ -44,11 +91,25 @@ class GioLaunchTest : public MiniLauncherTest {
     UseShell(gio);
     ASSERT_TRUE(QDir(root.path()).mkpath("bin"));
     ASSERT_TRUE(QDir(root.path()).mkpath("work"));
+    // Programs named without a folder are found in bin first.
+    qputenv("PATH", QFile::encodeName(Path("bin")) + ":" + startPath);
   }
-  void TearDown() override { QDir::setCurrent(startFolder); }
+  void TearDown() override {
+    QDir::setCurrent(startFolder);
+    qputenv("PATH", startPath);
+  }
   QString Path(const QString& name) const { return root.path() + "/" + name; }
 
+  // Starts row 1 holding executable and workDir as the mini launcher does.
+  void Launch(const QString& executable, const QString& workDir = {}) {
+    test.dialogs.messages.clear();
+    test.state.gExeNames[1] = executable;
+    test.state.gWorkDirs[1] = workDir;
+    LaunchApp(*platform, test.state, 1);
+  }
+
   QString startFolder = QDir::currentPath();
+  QByteArray startPath = qgetenv("PATH");
   GioShell gio;
   QTemporaryDir root;
 };
@@ -70,8 +131,7 @@ TEST_F(GioLaunchTest, AProgramStartsInItsFolderAndTheNextOneWithoutAFolderStaysT
 }
 
 TEST_F(GioLaunchTest, ShellSyntaxInAnEntryReachesTheProgramLiterally) {
-  WriteScript(Path("bin/args.sh"),
-              WritesMarker(Path("args"), "for a in \"$@\"; do printf '%s\\n' \"$a\"; done"));
+  WriteScript(Path("bin/args.sh"), WritesArguments(Path("args")));
   const QString entry =
       Path("bin/args.sh") + " $(touch pwned) `touch pwned2` ; 'two words' $HOME | >out &&";
   Open("1", 1,
@@ -83,53 +143,108 @@ TEST_F(GioLaunchTest, ShellSyntaxInAnEntryReachesTheProgramLiterally) {
   EXPECT_EQ(QDir(Path("work")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
 }
 
-TEST_F(GioLaunchTest, WhatCannotBeStartedIsReported) {
+// Arguments that hold a "/", a quoted program path and programs found in PATH.
+TEST_F(GioLaunchTest, AProgramFollowedByArgumentsStartsAsACommandLine) {
+  ASSERT_TRUE(QDir(root.path()).mkpath("sp ace"));
+  ASSERT_TRUE(QDir(root.path()).mkpath("docs"));
+  WriteFileBytes(Path("docs/doc.txt"), "text");
   struct Case {
-    QString executable;
-    QString workDir;
-    QString text;  // what the one message starts with
+    QString program;  // the script written
+    QString entry;
+    QString arguments;  // what the script saw, a line each
   };
   const Case cases[] = {
-      {"qx-no-such-program-4711 --help", "",
-       "プログラムを起動できませんでした: qx-no-such-program-4711 --help"},
-      {Path("bin/gone.sh"), "", "プログラムを起動できませんでした: " + Path("bin/gone.sh")},
-      {Path("gone-folder/x.sh"), "", "パスが無効です"},
+      {"bin/app.sh", Path("bin/app.sh") + " " + Path("docs/doc.txt"), Path("docs/doc.txt") + "\n"},
+      {"sp ace/app2.sh", "\"" + Path("sp ace/app2.sh") + "\" arg1", "arg1\n"},
+      {"bin/xdg-open", "xdg-open " + Path("docs"), Path("docs") + "\n"},
+      {"bin/firefox", "firefox https://example.org/a/b?c=d", "https://example.org/a/b?c=d\n"},
   };
   for (const Case& c : cases) {
-    test.dialogs.messages.clear();
-    test.state.gExeNames[1] = c.executable;
-    test.state.gWorkDirs[1] = c.workDir;
-    LaunchApp(*platform, test.state, 1);
-    ASSERT_EQ(test.dialogs.messages.size(), 1u) << c.executable.toStdString();
+    const QString marker = Path(QFileInfo(c.program).fileName() + ".seen");
+    WriteScript(Path(c.program), WritesArguments(marker));
+    Launch(c.entry, Path("work"));
+    EXPECT_EQ(AwaitMarker(marker), c.arguments) << c.entry.toStdString();
+    EXPECT_TRUE(test.dialogs.messages.empty()) << c.entry.toStdString();
+  }
+}
+
+TEST_F(GioLaunchTest, WhatCannotBeStartedIsReported) {
+  WriteExecutable(Path("bin/damaged"), QByteArray("\x7f"
+                                                  "ELF\x02\x01\x01",
+                                                  7) +
+                                           "garbage");
+  WriteExecutable(Path("bin/lost-interpreter.sh"), "#!/qx-gone/sh\n");
+  WriteExecutableText(Path("bin/plain"), Path("ran-by-shell"));
+  WriteExecutableText(Path("bin/qx-plain-4711"), Path("ran-by-shell"));
+  struct Case {
+    QString executable;
+    QString text;  // what the one message starts with
+  };
+  const QString damaged = "ｼｽﾃﾑﾒﾓﾘ不足,またはﾌﾟﾛｸﾞﾗﾑﾌｧｲﾙが破壊されています";
+  const QString notStarted = "プログラムを起動できませんでした: ";
+  const Case cases[] = {
+      {"qx-no-such-program-4711 --help", notStarted + "qx-no-such-program-4711 --help"},
+      {Path("bin/gone.sh"), notStarted + Path("bin/gone.sh")},
+      {Path("gone-folder/x.sh"), "パスが無効です"},
+      {Path("gone-folder/x.sh") + " arg", notStarted + Path("gone-folder/x.sh") + " arg"},
+      {Path("bin/damaged"), damaged},
+      {Path("bin/lost-interpreter.sh"), damaged},
+      // Text is never run as shell commands, neither by its path nor from PATH.
+      {Path("bin/plain") + " arg", notStarted + Path("bin/plain") + " arg"},
+      {"qx-plain-4711 arg", notStarted + "qx-plain-4711 arg"},
+  };
+  for (const Case& c : cases) {
+    Launch(c.executable);
+    EXPECT_EQ(test.dialogs.messages.size(), 1u) << c.executable.toStdString();
+    if (test.dialogs.messages.size() != 1) continue;
     EXPECT_TRUE(test.dialogs.messages[0].text.startsWith(c.text))
         << test.dialogs.messages[0].text.toStdString();
     EXPECT_EQ(test.dialogs.messages[0].style, kMbStop);
   }
+  EXPECT_FALSE(ShowsUp(Path("ran-by-shell")));
 }
 
 TEST_F(GioLaunchTest, AMissingWorkingFolderIsReportedAndThenTheStart) {
   WriteScript(Path("bin/prog.sh"), WritesMarker(Path("prog"), "pwd"));
-  test.state.gExeNames[1] = Path("bin/prog.sh");
-  test.state.gWorkDirs[1] = Path("gone-folder");
-  LaunchApp(*platform, test.state, 1);
+  Launch(Path("bin/prog.sh"), Path("gone-folder"));
   ASSERT_EQ(test.dialogs.messages.size(), 2u);
   EXPECT_TRUE(test.dialogs.messages[0].text.startsWith("作業フォルダに移動できませんでした: " +
                                                        Path("gone-folder")));
   EXPECT_EQ(test.dialogs.messages[1].text, "パスが無効です");
 }
 
-// A document type of the test's own, the application that opens it and the
-// default choice, in a desktop data tree of their own. GIO reads that tree
-// once per process, so the check runs in a child process started with it.
-TEST(GioDocumentTest, ADocumentOpensWithTheDefaultApplicationOfItsType) {
+// A started program holds nothing of the bar's: no session, no terminal input,
+// no descriptor; and once it ends it leaves no zombie behind.
+TEST_F(GioLaunchTest, AStartedProgramIsDetachedAndReaped) {
+  const QByteArray canaryPath = QFile::encodeName(Path("canary"));
+  const int canary = open(canaryPath.constData(), O_WRONLY | O_CREAT, 0600);  // inheritable
+  ASSERT_GE(canary, 0);
+  WriteScript(Path("bin/detached.sh"),
+              WritesMarker(Path("detached"),
+                           "read -r pid comm state ppid pgrp session rest < /proc/$$/stat; "
+                           "[ \"$session\" = \"$$\" ] && echo own-session; "
+                           "readlink /proc/$$/fd/0; "
+                           "ls -l /proc/$$/fd | grep -c canary || true"));
+  for (const QString& entry : {Path("bin/detached.sh"), Path("bin/detached.sh") + " arg"}) {
+    QFile::remove(Path("detached"));
+    Launch(entry);
+    EXPECT_EQ(AwaitMarker(Path("detached")), "own-session\n/dev/null\n0\n") << entry.toStdString();
+    EXPECT_TRUE(test.dialogs.messages.empty());
+  }
+  close(canary);
+  EXPECT_TRUE(ZombiesGone());
+}
+
+// A desktop data tree of the test's own: a document type, an application that
+// opens it and plain text, and the default choices. GIO reads that tree once
+// per process, so the check runs in a child process started with it.
+void RunWithOwnDesktop(const char* childTest) {
   QTemporaryDir root;
   const QString r = root.path();
-  ASSERT_TRUE(QDir(r).mkpath("data/mime/packages"));
-  ASSERT_TRUE(QDir(r).mkpath("data/applications"));
-  ASSERT_TRUE(QDir(r).mkpath("config"));
-  ASSERT_TRUE(QDir(r).mkpath("system"));
-  ASSERT_TRUE(QDir(r).mkpath("docs"));
-  ASSERT_TRUE(QDir(r).mkpath("work"));
+  for (const char* folder :
+       {"data/mime/packages", "data/applications", "config", "system", "docs", "work"}) {
+    ASSERT_TRUE(QDir(r).mkpath(folder));
+  }
   WriteFileBytes(r + "/data/mime/packages/qxtest.xml",
                  "<?xml version=\"1.0\"?>\n"
                  "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
@@ -143,13 +258,13 @@ TEST(GioDocumentTest, ADocumentOpensWithTheDefaultApplicationOfItsType) {
   ASSERT_TRUE(update.waitForFinished(30000));
   ASSERT_EQ(update.exitCode(), 0) << update.readAllStandardError().toStdString();
   WriteScript(r + "/opener.sh", WritesMarker(r + "/opened", "printf '%s\\n' \"$1\"; pwd"));
-  WriteFileBytes(r + "/data/applications/qxtest-opener.desktop",
-                 "[Desktop Entry]\nType=Application\nName=QxTest Opener\nExec=" +
-                     QFile::encodeName(r) + "/opener.sh %f\nMimeType=application/x-qxtest;\n");
+  WriteFileBytes(
+      r + "/data/applications/qxtest-opener.desktop",
+      "[Desktop Entry]\nType=Application\nName=QxTest Opener\nExec=" + QFile::encodeName(r) +
+          "/opener.sh %f\nMimeType=application/x-qxtest;text/plain;\n");
   WriteFileBytes(r + "/config/mimeapps.list",
-                 "[Default Applications]\napplication/x-qxtest=qxtest-opener.desktop\n");
-  WriteFileBytes(r + "/docs/letter.qxtest", QByteArray("\x01\x02\x03 letter", 10));
-  WriteFileBytes(r + "/docs/blob.qxnone", QByteArray("\x01\x02\x03 blob", 8));
+                 "[Default Applications]\napplication/x-qxtest=qxtest-opener.desktop\n"
+                 "text/plain=qxtest-opener.desktop\n");
 
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("XDG_DATA_HOME", r + "/data");
@@ -160,21 +275,39 @@ TEST(GioDocumentTest, ADocumentOpensWithTheDefaultApplicationOfItsType) {
   QProcess child;
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=GioDocumentChild.*"});
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=GioDocumentChild.") + childTest});
   ASSERT_TRUE(child.waitForFinished(60000));
   const std::string output = child.readAll().toStdString();
   EXPECT_EQ(child.exitCode(), 0) << output;
   EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 
-using GioDocumentChild = MiniLauncherTest;
+TEST(GioDocumentTest, ADocumentOpensWithTheDefaultApplicationOfItsType) {
+  RunWithOwnDesktop("OpensTheDocumentAndReportsAnUnassociatedOne");
+}
 
-TEST_F(GioDocumentChild, OpensTheDocumentAndReportsAnUnassociatedOne) {
+TEST(GioDocumentTest, AnExecutableTextOpensAsADocumentAndIsNeverRunAsCommands) {
+  RunWithOwnDesktop("AnExecutableTextOpensAsADocument");
+}
+
+class GioDocumentChild : public MiniLauncherTest {
+ protected:
+  void SetUp() override {
+    if (r.isEmpty()) GTEST_SKIP() << "runs in the child process of GioDocumentTest";
+    MiniLauncherTest::SetUp();
+    UseShell(gio);
+  }
+  void TearDown() override { QDir::setCurrent(startFolder); }
+
   const QString r = qEnvironmentVariable("QX_GIO_CHILD");
-  if (r.isEmpty()) GTEST_SKIP() << "runs in the child process of GioDocumentTest";
   const QString startFolder = QDir::currentPath();
   GioShell gio;
-  UseShell(gio);
+};
+
+TEST_F(GioDocumentChild, OpensTheDocumentAndReportsAnUnassociatedOne) {
+  WriteFileBytes(r + "/docs/letter.qxtest", QByteArray("\x01\x02\x03 letter", 10));
+  WriteFileBytes(r + "/docs/blob.qxnone", QByteArray("\x01\x02\x03 blob", 8));
   Open("1", 1,
        IniBytes({"[Gp1]", "AppName1=文書", "ExeName1=" + r + "/docs/letter.qxtest",
                  "WorkDir1=" + r + "/work", "AppName2=不明",
@@ -187,7 +320,18 @@ TEST_F(GioDocumentChild, OpensTheDocumentAndReportsAnUnassociatedOne) {
   ClickRow(2);
   ASSERT_EQ(test.dialogs.messages.size(), 1u);
   EXPECT_EQ(test.dialogs.messages[0].text, "関連付けされていません");
-  QDir::setCurrent(startFolder);
+}
+
+TEST_F(GioDocumentChild, AnExecutableTextOpensAsADocument) {
+  WriteExecutableText(r + "/docs/notes.txt", r + "/ran-by-shell");
+  Open("1", 1,
+       IniBytes({"[Gp1]", "AppName1=メモ", "ExeName1=" + r + "/docs/notes.txt",
+                 "WorkDir1=" + r + "/work"}));
+  ClickRow(1);
+  EXPECT_EQ(AwaitMarker(r + "/opened"),
+            Canonical(r + "/docs/notes.txt") + "\n" + Canonical(r + "/work") + "\n");
+  EXPECT_TRUE(test.dialogs.messages.empty());
+  EXPECT_FALSE(ShowsUp(r + "/ran-by-shell"));
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <vector>
+
+#include "platform/gio/spawn.h"
 
 namespace qx {
 namespace {
@@ -31,18 +34,25 @@ QString MessageOf(GError* error) {
   return error ? QString::fromUtf8(error->message) : QStringLiteral("原因不明のエラー");
 }
 
-// Started programs belong to no terminal or session of the bar's.
-void StartOwnSession(gpointer) { setsid(); }
+bool LooksLikeCommandLine(const QString& entry) {
+  for (const QChar c : entry) {
+    if (c.isSpace() || c == u'"' || c == u'\'') return true;
+  }
+  return false;
+}
 
-bool SpawnDetached(char** argv, const char* workDir, GSpawnFlags flags, QString* error,
-                   int* errorCode = nullptr) {
-  GError* raw = nullptr;
-  const gboolean started = g_spawn_async(workDir, argv, nullptr, flags, StartOwnSession, nullptr,
-                                         nullptr, &raw);
-  std::unique_ptr<GError, GErrorFree> failure(raw);
-  if (!started && error) *error = MessageOf(raw);
-  if (!started && errorCode) *errorCode = raw && raw->domain == G_SPAWN_ERROR ? raw->code : -1;
-  return started;
+QString DescribeStartFailure(int failure) {
+  switch (failure) {
+    case ENOENT:
+      return QStringLiteral("プログラムが見つかりません。");
+    case ENOEXEC:
+      return QStringLiteral("実行できる形式のプログラムではありません。");
+    case EACCES:
+    case EPERM:
+      return QStringLiteral("実行が許可されていません。");
+    default:
+      return QString::fromLocal8Bit(std::strerror(failure));
+  }
 }
 
 QString Resolve(const QString& file, const QString& workDir) {
@@ -67,7 +77,8 @@ int OpenFolder(const QString& path) {
 }
 
 int OpenDesktopEntry(const QString& path) {
-  GPtr<GDesktopAppInfo> entry(g_desktop_app_info_new_from_filename(QFile::encodeName(path).constData()));
+  GPtr<GDesktopAppInfo> entry(
+      g_desktop_app_info_new_from_filename(QFile::encodeName(path).constData()));
   if (!entry) return kShellDamaged;
   GError* raw = nullptr;
   const gboolean launched = g_app_info_launch(G_APP_INFO(entry.get()), nullptr, nullptr, &raw);
@@ -75,26 +86,32 @@ int OpenDesktopEntry(const QString& path) {
   return launched ? kShellOk : kShellDamaged;
 }
 
-int StartProgram(const QString& path, const QString& workDir) {
-  QByteArray program = QFile::encodeName(path);
-  char* argv[] = {program.data(), nullptr};
-  const QByteArray folder = QFile::encodeName(workDir);
-  QString error;
-  int code = 0;
-  if (SpawnDetached(argv, workDir.isEmpty() ? nullptr : folder.constData(), G_SPAWN_DEFAULT, &error,
-                    &code)) {
-    return kShellOk;
-  }
-  // A working folder that cannot be entered is a bad path, not a damaged program.
-  switch (code) {
-    case G_SPAWN_ERROR_CHDIR:
-      return kShellPathNotFound;
-    case G_SPAWN_ERROR_ACCES:
-    case G_SPAWN_ERROR_PERM:
+bool CanEnter(const QByteArray& folder) {
+  const QFileInfo info(QFile::decodeName(folder));
+  return info.isDir() && access(folder.constData(), X_OK) == 0;
+}
+
+// The result code of a program that exists but did not start.
+int ResultOfFailedStart(int failure, const QByteArray& program, const QByteArray& workDir) {
+  if (!workDir.isEmpty() && !CanEnter(workDir)) return kShellPathNotFound;
+  switch (failure) {
+    case EACCES:
+    case EPERM:
+    case ETXTBSY:
       return kShellAccessDenied;
+    case ENOENT:
+      // Still there: its interpreter or loader is missing.
+      return QFileInfo::exists(QFile::decodeName(program)) ? kShellDamaged : kShellFileNotFound;
     default:
       return kShellDamaged;
   }
+}
+
+int StartProgram(const QString& path, const QString& workDir) {
+  const QByteArray program = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+  const QByteArray folder = QFile::encodeName(workDir);
+  const int failure = SpawnDetached({program}, folder);
+  return failure == 0 ? kShellOk : ResultOfFailedStart(failure, program, folder);
 }
 
 int OpenDocument(const QString& path) {
@@ -116,13 +133,20 @@ int GioShell::Open(const QString& file, const QString& workDir) {
   const QString path = Resolve(file, workDir);
   const QFileInfo info(path);
   if (!info.exists()) {
+    // A program followed by arguments, or a quoted one, is left to the
+    // command-line start; only a single path can name a missing folder.
+    if (LooksLikeCommandLine(file)) return kShellFileNotFound;
     return QFileInfo(info.absolutePath()).isDir() ? kShellFileNotFound : kShellPathNotFound;
   }
   const QByteArray native = QFile::encodeName(path);
   if (access(native.constData(), R_OK) != 0 && !info.isDir()) return kShellAccessDenied;
   if (info.isDir()) return OpenFolder(path);
   if (path.endsWith(QStringLiteral(".desktop"))) return OpenDesktopEntry(path);
-  if (info.isFile() && access(native.constData(), X_OK) == 0) return StartProgram(path, workDir);
+  // Every file on some file systems has the executable bit; only a real
+  // program is started, anything else opens as a document.
+  if (info.isFile() && access(native.constData(), X_OK) == 0 && IsProgramFile(native)) {
+    return StartProgram(path, workDir);
+  }
   return OpenDocument(path);
 }
 
@@ -139,13 +163,14 @@ bool GioShell::StartCommandLine(const QString& commandLine, QString* error) {
     }
     return false;
   }
-  QString reason;
-  const bool started = SpawnDetached(argv, nullptr, G_SPAWN_SEARCH_PATH, &reason);
+  const std::vector<QByteArray> args(argv, argv + argc);
   g_strfreev(argv);
-  if (!started && error) {
-    *error = QStringLiteral("プログラムを起動できませんでした: %1\n%2").arg(commandLine, reason);
+  const int failure = SpawnDetached(args, {});
+  if (failure != 0 && error) {
+    *error = QStringLiteral("プログラムを起動できませんでした: %1\n%2")
+                 .arg(commandLine, DescribeStartFailure(failure));
   }
-  return started;
+  return failure == 0;
 }
 
 bool GioShell::ChangeFolder(const QString& folder, QString* error) {
