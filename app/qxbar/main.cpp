@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "bar/frm_gp.h"
-#include "bar/shared_state.h"
+#include "state/shared_state.h"
 #include "logind_session.h"
 #include "platform/gio/gio_icon_source.h"
 #include "platform/gio/gio_shell.h"

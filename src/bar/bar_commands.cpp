@@ -5,24 +5,13 @@
 #include "profile/schema.h"
 
 namespace qx {
-namespace {
 
-const QString kTitle = QStringLiteral("QX ﾎﾟﾘﾈｯｸｽﾀｰﾙ");
-
-}  // namespace
-
-void FrmGp::MouseDown(const MouseEvent& event) {
+bool FrmGp::RefusesPress() {
   if (state_.gAppOpen) {
     platform_.dialogs.Beep();
-    return;
+    return true;
   }
-  if (mBusy) return;
-  press_.Press(event.x, event.y);
-}
-
-void FrmGp::MouseUp(const MouseEvent& event) {
-  const int button = event.button;
-  press_.Release(event.x, event.y, [this, button](int area) { RunAction(area, button); });
+  return mBusy;
 }
 
 // A click on the bar while the column is open gives the bar the keyboard;
@@ -33,8 +22,8 @@ void FrmGp::KeyDown(int keyCode, int /*shift*/) {
   }
 }
 
-void FrmGp::RunAction(int area, int button) {
-  const bool left = button == kLeftButton;
+void FrmGp::AreaReleased(int area, const MouseEvent& release) {
+  const bool left = release.button == kLeftButton;
   if (area >= 1 && area <= 30) {
     const bool named = !state_.gGroupNames[area].isEmpty();
     if (left && named) {
@@ -84,14 +73,14 @@ void FrmGp::OpenGroupSettings() {
   state_.gIconName = ReadIni(section, kIconName, state_.gGpIni);
   state_.gIconNo = IniWholeNumber(ReadIni(section, kIconNo, state_.gGpIni));
   FrmGpSettei dialog(platform_, state_, *form_);
-  dialog.Show();
+  dialog.ShowModal();
 }
 
 void FrmGp::StartExplorer() {
   QString error;
   if (!platform_.shell.StartFileManager(&error)) {
     platform_.dialogs.MsgBox(
-        QStringLiteral("ファイルマネージャを起動できませんでした。\n") + error, kMbStop, kTitle);
+        QStringLiteral("ファイルマネージャを起動できませんでした。\n") + error, kMbStop, kMessageTitle);
   }
 }
 

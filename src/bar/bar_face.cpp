@@ -1,5 +1,8 @@
 #include "bar/bar_face.h"
 
+#include "drawing/bar_cells.h"
+#include "drawing/bevels.h"
+
 #include <array>
 #include <string_view>
 
@@ -152,21 +155,14 @@ PixelImage BarImageStrip() {
 }
 
 void DrawRaisedCell(Surface& surface, int left, int top) {
-  const int right = left + kCell - 1;
-  const int bottom = top + kCell - 1;
-  surface.Line(left, top, right, top, kWhite);
-  surface.Line(left, top, left, bottom, kWhite);
-  surface.Line(right, bottom, left, bottom, kShadow);
-  surface.Line(right, bottom, right, top, kShadow);
+  DrawBevel(surface, left, top, left + kCell - 1, top + kCell - 1, kWhite, kShadow);
 }
 
 void DrawBarFace(Surface& bar) {
   bar.Box(0, 0, 631, 19, kBlack);
-  for (int i = 1; i <= 31; ++i) DrawRaisedCell(bar, 18 * i - 17, 1);
-  bar.Line(557, 17, 542, 17, kWhite);
-  bar.Line(557, 17, 557, 2, kWhite);
-  bar.Line(542, 2, 542, 17, kShadow);
-  bar.Line(542, 2, 557, 2, kShadow);
+  for (int i = 1; i <= 31; ++i) DrawRaisedCell(bar, BarCellLeft(i), 1);
+  // The page number's well: its light edges share no pixel with its dark ones.
+  DrawBevel(bar, 542, 2, 557, 17, kShadow, kWhite);
 }
 
 }  // namespace qx

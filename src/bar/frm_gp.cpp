@@ -1,22 +1,22 @@
 #include "bar/frm_gp.h"
 
 #include "bar/bar_face.h"
+#include "drawing/bevels.h"
 #include "profile/report.h"
 #include "profile/schema.h"
 
 namespace qx {
 
 FrmGp::FrmGp(Platform& platform, SharedState& state)
-    : platform_(platform),
-      state_(state),
-      form_(platform.desktop.CreateForm(*this)),
-      hits_(kBarAreas),
-      press_(hits_, form_->Canvas(), state.gGroupHit, SearchOrder::Ascending,
-             [&desktop = platform.desktop] { desktop.DoEvents(); }) {}
+    : DrawnWindow(platform, Areas{.count = kBarAreas,
+                                  .pressed = &state.gGroupHit,
+                                  // Escape on the bar closes the open column instead.
+                                  .closesOnEscape = false}),
+      state_(state) {}
 
 FrmGp::~FrmGp() = default;
 
-bool FrmGp::Load() {
+bool FrmGp::OnLoad() {
   Desktop& desktop = platform_.desktop;
   Screen& screen = platform_.screen;
   const QString folder = desktop.ProgramFolder();
@@ -99,10 +99,7 @@ void FrmGp::ApplyZOrder() {
   }
   form_->SetTopmost(topmost);
   Surface& face = form_->Canvas();
-  face.Line(617, 12, 626, 12, topLeft);
-  face.Line(617, 12, 617, 16, topLeft);
-  face.Line(626, 16, 626, 12, bottomRight);
-  face.Line(626, 16, 617, 16, bottomRight);
+  DrawBevel(face, 617, 12, 626, 16, topLeft, bottomRight);
   face.FilledBox(618, 13, 625, 15, mIndicatorColor);
 }
 
@@ -111,7 +108,7 @@ bool FrmGp::QueryUnload() {
   return true;
 }
 
-void FrmGp::Unloaded() { platform_.desktop.Quit(); }
+void FrmGp::OnUnload() { platform_.desktop.Quit(); }
 
 void FrmGp::Tick() {
   const bool visible = form_->IsVisible();

@@ -2,12 +2,10 @@
 
 #include <memory>
 
-#include "bar/shared_state.h"
-#include "drawing/hit_table.h"
-#include "drawing/press.h"
-#include "platform/platform.h"
+#include "drawing/drawn_window.h"
 #include "minilauncher/form_app.h"
 #include "profile/ini_store.h"
+#include "state/shared_state.h"
 
 namespace qx {
 
@@ -19,15 +17,13 @@ inline constexpr Colour kIndicatorNoHiding = 0xC0C000;    // teal: "F"
 inline constexpr Colour kPageLoadingColour = 0xFFFF80;     // light aqua
 
 // The launcher bar: a 632 × 20 strip centred on the top edge of the screen.
-// Its end ends the program.
-class FrmGp : public FormEvents {
+// Its end ends the program. Its Load is the program's start-up: false when
+// another bar of the same profile folder runs, and the program then ends at
+// once, silently.
+class FrmGp : public DrawnWindow {
  public:
   FrmGp(Platform& platform, SharedState& state);
   ~FrmGp() override;
-
-  // The program's start-up. False when another bar of the same profile
-  // folder runs: the program then ends at once, silently.
-  bool Load();
 
   IniResult SaveBarSettings();
   void ApplyZOrder();
@@ -49,37 +45,31 @@ class FrmGp : public FormEvents {
   // The timer's work: edge hiding.
   void Tick();
 
-  Form& Window() { return *form_; }
   long long ColorCount() const { return mColorCount; }
   Colour IndicatorColor() const { return mIndicatorColor; }
   bool IsBusy() const { return mBusy; }
-  const HitTable& Hits() const { return hits_; }
 
   // FormEvents
   bool QueryUnload() override;
-  void Unloaded() override;
-  void MouseDown(const MouseEvent& event) override;
-  void MouseUp(const MouseEvent& event) override;
   void KeyDown(int keyCode, int shift) override;
 
  private:
+  bool OnLoad() override;
+  void OnUnload() override;
+  bool RefusesPress() override;
+  void AreaReleased(int area, const MouseEvent& release) override;
   void FillHitTable();
   Colour CellBackground();
-  void RunAction(int area, int button);
   void StartExplorer();
   void SwitchStayOnTop();
   void SwitchEdgeHiding();
   void EndBar();
   void ReportFailure(const IniResult& result);
 
-  Platform& platform_;
   SharedState& state_;
   std::unique_ptr<InstanceGuard> instance_;
-  std::unique_ptr<Form> form_;
   std::unique_ptr<Timer> Tm;
   std::unique_ptr<FormApp> miniLauncher_;
-  HitTable hits_;
-  PressRelease press_;
   long long mColorCount = 0;
   Colour mIndicatorColor = kIndicatorNoHiding;
   bool mBusy = false;

@@ -4,6 +4,8 @@
 #include <random>
 
 #include "bar/frm_gp.h"
+#include "drawing/bar_cells.h"
+#include "drawing/bevels.h"
 #include "drawing/file_icon.h"
 #include "profile/schema.h"
 
@@ -32,7 +34,7 @@ void FrmGp::LoadGroupPage() {
   const Colour background = CellBackground();
   Surface& face = form_->Canvas();
   for (int slot = 1; slot <= 30; ++slot) {
-    const int a = 18 * slot - 16;
+    const int a = BarIconLeft(slot);
     face.FilledBox(a, 2, a + 15, 17, background);
     const QString section = GroupSection(GroupNumber(state_.gPage, slot));
     state_.gGroupNames[slot] = ReadIni(section, kGpName, state_.gGpIni);
@@ -50,10 +52,7 @@ void FrmGp::DrawPageNumber(Colour background) {
   Surface& face = form_->Canvas();
   face.FilledBox(543, 3, 556, 16, background);
   const QString text = (QStringLiteral("00") + QString::number(state_.gPage)).right(2);
-  face.SetTextColour(kWhite);
-  face.TextOut(544, 2, text, 2);
-  face.SetTextColour(kDarkBlue);
-  face.TextOut(545, 3, text, 2);
+  DrawEmbossedText(face, 544, 2, text, 2, kDarkBlue);
   form_->Refresh();
 }
 

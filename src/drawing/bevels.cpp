@@ -6,10 +6,6 @@
 
 namespace qx {
 
-namespace {
-
-// Both bevels draw the same four lines; each overdraws the one before where
-// they meet, and none covers its second point.
 void DrawBevel(Surface& surface, int left, int top, int right, int bottom, Colour topLeft,
                Colour bottomRight) {
   surface.Line(left, top, left, bottom, topLeft);
@@ -18,7 +14,13 @@ void DrawBevel(Surface& surface, int left, int top, int right, int bottom, Colou
   surface.Line(right, bottom, left, bottom, bottomRight);
 }
 
-}  // namespace
+void DrawEmbossedText(Surface& surface, int x, int y, const QString& text, int byteCount,
+                      Colour colour) {
+  surface.SetTextColour(kWhite);
+  surface.TextOut(x, y, text, byteCount);
+  surface.SetTextColour(colour);
+  surface.TextOut(x + 1, y + 1, text, byteCount);
+}
 
 void DrawSunken(Surface& surface, int left, int top, int right, int bottom) {
   DrawBevel(surface, left, top, right, bottom, kShadow, kWhite);
@@ -58,11 +60,7 @@ void DrawLabelButton(Surface& surface, int x, int y, int width, int height, cons
   const auto tx =
       static_cast<int>(RoundHalfToEven(2 * (std::int64_t{x} - 1) + width - textWidth, 2));
   const auto ty = static_cast<int>(RoundHalfToEven(2 * std::int64_t{y} + height - textHeight, 2));
-  const int bytes = Cp932ByteCount(caption);
-  surface.SetTextColour(kWhite);
-  surface.TextOut(tx, ty, caption, bytes);
-  surface.SetTextColour(captionColour);
-  surface.TextOut(tx + 1, ty + 1, caption, bytes);
+  DrawEmbossedText(surface, tx, ty, caption, Cp932ByteCount(caption), captionColour);
 }
 
 }  // namespace qx

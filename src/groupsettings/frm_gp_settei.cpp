@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "drawing/bar_cells.h"
 #include "drawing/bevels.h"
 #include "drawing/file_icon.h"
 #include "minilauncher/file_chooser.h"
@@ -13,7 +14,6 @@
 namespace qx {
 namespace {
 
-const QString kMessageTitle = QStringLiteral("QX ﾎﾟﾘﾈｯｸｽﾀｰﾙ");
 const QString kDeleteQuestion = QStringLiteral("このｸﾞﾙｰﾌﾟに属するﾐﾆﾗﾝﾁｬの設定も") + u'\n' +
                                 QStringLiteral("全て削除されますがよろしいですか？");
 const QString kChooserTitle = QStringLiteral("ｱｲｺﾝﾌｧｲﾙ選択");
@@ -53,29 +53,19 @@ constexpr Rect kHitRects[kGpSetteiAreas] = {
 }  // namespace
 
 FrmGpSettei::FrmGpSettei(Platform& platform, SharedState& state, Form& bar)
-    : platform_(platform),
+    // Searched from 7 down, so that a press in the small square is area 7.
+    : DrawnWindow(platform, Areas{.count = kGpSetteiAreas, .order = SearchOrder::Descending}),
       state_(state),
-      bar_(bar),
-      form_(platform.desktop.CreateForm(*this)),
-      hits_(kGpSetteiAreas),
-      // Searched from 7 down, so that a press in the small square is area 7.
-      press_(hits_, form_->Canvas(), mPressed, SearchOrder::Descending,
-             [&desktop = platform.desktop] { desktop.DoEvents(); }) {}
+      bar_(bar) {}
 
 FrmGpSettei::~FrmGpSettei() = default;
 
-void FrmGpSettei::Show() {
+int FrmGpSettei::GroupNumberEdited() const { return GroupNumber(state_.gPage, state_.gGroupHit); }
+
+bool FrmGpSettei::OnLoad() {
   if (state_.gGroupHit < 1 || state_.gGroupHit > kGroupsPerPage) {
     throw std::out_of_range("group settings opened for slot " + std::to_string(state_.gGroupHit));
   }
-  Load();
-  txtGroupName_->SetFocus();
-  form_->ShowModal();
-}
-
-int FrmGpSettei::GroupNumberEdited() const { return GroupNumber(state_.gPage, state_.gGroupHit); }
-
-void FrmGpSettei::Load() {
   Form& dialog = *form_;
   dialog.SetBorderStyle(BorderStyle::FixedDialog);
   dialog.SetShowInTaskbar(false);
@@ -98,6 +88,8 @@ void FrmGpSettei::Load() {
   dialog.Refresh();
   txtGroupName_->SetText(state_.gGroupNames[static_cast<size_t>(state_.gGroupHit)]);
   DrawPreview(false);
+  txtGroupName_->SetFocus();
+  return true;
 }
 
 void FrmGpSettei::FillHitTable() {
@@ -116,11 +108,7 @@ void FrmGpSettei::DrawFace() {
   face.Line(68, 39, 68, 32, kShadow);
   face.Line(68, 39, 62, 39, kShadow);
 
-  const QString label = QStringLiteral("タイトル");
-  face.SetTextColour(kWhite);
-  face.TextOut(7, 7, label, 8);
-  face.SetTextColour(kBlack);
-  face.TextOut(8, 8, label, 8);
+  DrawEmbossedText(face, 7, 7, QStringLiteral("タイトル"), 8, kBlack);
 }
 
 // Only an icon of the file itself: unlike the bar's cells, the preview does
@@ -134,19 +122,11 @@ void FrmGpSettei::DrawPreview(bool clearFirst) {
   picture1_->Refresh();
 }
 
-void FrmGpSettei::MouseDown(const MouseEvent& event) { press_.Press(event.x, event.y); }
-
-void FrmGpSettei::MouseUp(const MouseEvent& event) {
-  press_.Release(event.x, event.y, [this](int area) { GroupSettingsCommand(area); });
-}
-
-void FrmGpSettei::KeyDown(int keyCode, int) {
-  if (keyCode == kKeyEscape) form_->Unload();
+void FrmGpSettei::AreaReleased(int area, const MouseEvent& /*release*/) {
+  GroupSettingsCommand(area);
 }
 
 void FrmGpSettei::GroupSettingsCommand(int area) {
-  // An Escape let through while a release was being drawn has closed the dialog.
-  if (!form_->IsLoaded()) return;
   switch (area) {
     case 1:
       ChooseIconFile();
@@ -158,7 +138,7 @@ void FrmGpSettei::GroupSettingsCommand(int area) {
       AskDelete();
       break;
     case 4:
-      form_->Unload();
+      Unload();
       break;
     case 5:
       if (state_.gIconName.isEmpty() || state_.gIconNo <= 0) return;
@@ -208,30 +188,24 @@ void FrmGpSettei::AskDelete() {
 void FrmGpSettei::StoreGroup() {
   const QString name = txtGroupName_->Text();
   state_.gGroupNames[static_cast<size_t>(state_.gGroupHit)] = name;
-  const int x = state_.gGroupHit * 18 - 16;
+  const int x = BarIconLeft(state_.gGroupHit);
   Surface& cells = bar_.Canvas();
   cells.FilledBox(x, 2, x + 15, 17, kFaceGrey);
 
   const QString section = GroupSection(GroupNumberEdited());
   const QString& file = state_.gGpIni;
-  // Every step runs even when a write before it failed; the first failure is
-  // shown once, so that a group that did not reach the profile is not taken
-  // for stored.
-  IniResult failure;
-  const auto note = [&failure](const IniResult& result) {
-    if (failure.ok && !result.ok) failure = result;
-  };
+  FirstIniFailure failure;
   if (name.isEmpty()) {
-    note(DeleteIniSection(section, file));
+    failure.Note(DeleteIniSection(section, file));
   } else {
-    note(WriteIni(section, kGpName, name, file));
-    note(WriteIni(section, kIconName, state_.gIconName, file));
-    note(WriteIni(section, kIconNo, QString::number(state_.gIconNo), file));
+    failure.Note(WriteIni(section, kGpName, name, file));
+    failure.Note(WriteIni(section, kIconName, state_.gIconName, file));
+    failure.Note(WriteIni(section, kIconNo, QString::number(state_.gIconNo), file));
     DrawFileIcon(cells, platform_.icons, x, 2, state_.gIconName, state_.gIconNo);
     bar_.Refresh();
   }
-  ReportIniFailure(platform_.dialogs, failure);
-  form_->Unload();
+  ReportIniFailure(platform_.dialogs, failure.Result());
+  Unload();
 }
 
 }  // namespace qx

@@ -2,10 +2,8 @@
 
 #include <memory>
 
-#include "bar/shared_state.h"
-#include "drawing/hit_table.h"
-#include "drawing/press.h"
-#include "platform/platform.h"
+#include "drawing/drawn_window.h"
+#include "state/shared_state.h"
 
 namespace qx {
 
@@ -15,35 +13,26 @@ inline constexpr int kGpSetteiAreas = 7;
 // page, or deleting the group with every app it holds. It edits the group
 // in slot gGroupHit of page gPage, starting from gGroupNames, gIconName and
 // gIconNo; storing writes Gp.INI and redraws the group's cell on the bar.
-class FrmGpSettei : public FormEvents {
+// It is shown modally, once: each opening creates a new one. Its Load throws
+// std::out_of_range when gGroupHit is no slot of a page.
+class FrmGpSettei : public DrawnWindow {
  public:
   // bar is the bar's window, whose cell of the group is redrawn on storing.
   FrmGpSettei(Platform& platform, SharedState& state, Form& bar);
   ~FrmGpSettei() override;
-
-  // Lays the dialog out and shows it modally; returns once it has closed.
-  // A dialog object is shown once: each opening creates a new one.
-  // Throws std::out_of_range when gGroupHit is no slot of a page.
-  void Show();
 
   // The action of a released button, areas 1 to 7; any other does nothing.
   void GroupSettingsCommand(int area);
   // Stores the group (an empty name deletes it), redraws its bar cell, closes.
   void StoreGroup();
 
-  Form& Window() { return *form_; }
   TextBox& TxtGroupName() { return *txtGroupName_; }
   PictureBox& Picture1() { return *picture1_; }
-  const HitTable& Hits() const { return hits_; }
-  int Pressed() const { return mPressed; }
-
-  // FormEvents
-  void MouseDown(const MouseEvent& event) override;
-  void MouseUp(const MouseEvent& event) override;
-  void KeyDown(int keyCode, int shift) override;
+  using DrawnWindow::Pressed;
 
  private:
-  void Load();
+  bool OnLoad() override;
+  void AreaReleased(int area, const MouseEvent& release) override;
   void FillHitTable();
   void DrawFace();
   void DrawPreview(bool clearFirst);
@@ -51,15 +40,10 @@ class FrmGpSettei : public FormEvents {
   void AskDelete();
   int GroupNumberEdited() const;
 
-  Platform& platform_;
   SharedState& state_;
   Form& bar_;
-  std::unique_ptr<Form> form_;
   TextBox* txtGroupName_ = nullptr;
   PictureBox* picture1_ = nullptr;
-  HitTable hits_;
-  int mPressed = 0;
-  PressRelease press_;
 };
 
 }  // namespace qx

@@ -11,10 +11,6 @@ namespace {
 // The app number of row gAppHit.
 int HitAppNumber(const SharedState& state) { return state.gAppHit + state.gAppTop - 1; }
 
-void KeepFirstFailure(IniResult& first, const IniResult& next) {
-  if (first.ok && !next.ok) first = next;
-}
-
 }  // namespace
 
 QString OpenGroupSection(const SharedState& state) { return QStringLiteral("Gp") + state.gTool; }
@@ -23,14 +19,11 @@ IniResult WriteAppEntry(const SharedState& state) {
   const QString section = OpenGroupSection(state);
   const int k = HitAppNumber(state);
   const auto row = static_cast<size_t>(state.gAppHit);
-  IniResult result;
-  KeepFirstFailure(result,
-                   WriteIni(section, AppKey(kAppName, k), state.gAppNames[row], state.gGpIni));
-  KeepFirstFailure(result,
-                   WriteIni(section, AppKey(kExeName, k), state.gExeNames[row], state.gGpIni));
-  KeepFirstFailure(result,
-                   WriteIni(section, AppKey(kWorkDir, k), state.gWorkDirs[row], state.gGpIni));
-  return result;
+  FirstIniFailure failure;
+  failure.Note(WriteIni(section, AppKey(kAppName, k), state.gAppNames[row], state.gGpIni));
+  failure.Note(WriteIni(section, AppKey(kExeName, k), state.gExeNames[row], state.gGpIni));
+  failure.Note(WriteIni(section, AppKey(kWorkDir, k), state.gWorkDirs[row], state.gGpIni));
+  return failure.Result();
 }
 
 void StoreAppEntry(Platform& platform, SharedState& state, Surface& miniLauncher,
@@ -54,11 +47,11 @@ void StoreAppEntry(Platform& platform, SharedState& state, Surface& miniLauncher
   // Removing leaves a gap: the apps after it keep their numbers.
   const QString section = OpenGroupSection(state);
   const int k = HitAppNumber(state);
-  IniResult result;
-  KeepFirstFailure(result, DeleteIniKey(section, AppKey(kAppName, k), state.gGpIni));
-  KeepFirstFailure(result, DeleteIniKey(section, AppKey(kExeName, k), state.gGpIni));
-  KeepFirstFailure(result, DeleteIniKey(section, AppKey(kWorkDir, k), state.gGpIni));
-  ReportIniFailure(platform.dialogs, result);
+  FirstIniFailure failure;
+  failure.Note(DeleteIniKey(section, AppKey(kAppName, k), state.gGpIni));
+  failure.Note(DeleteIniKey(section, AppKey(kExeName, k), state.gGpIni));
+  failure.Note(DeleteIniKey(section, AppKey(kWorkDir, k), state.gGpIni));
+  ReportIniFailure(platform.dialogs, failure.Result());
 }
 
 }  // namespace qx

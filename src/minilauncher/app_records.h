@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "bar/shared_state.h"
+#include "state/shared_state.h"
 #include "platform/platform.h"
 #include "profile/ini_store.h"
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "bar/shared_state.h"
+#include "state/shared_state.h"
 #include "platform/dialogs.h"
 
 namespace qx {

@@ -1,5 +1,6 @@
 #include "minilauncher/form_app.h"
 
+#include "drawing/bar_cells.h"
 #include "drawing/bevels.h"
 #include "drawing/file_icon.h"
 #include "minilauncher/app_records.h"
@@ -11,20 +12,15 @@
 namespace qx {
 
 FormApp::FormApp(Platform& platform, SharedState& state, Form& bar)
-    : platform_(platform),
+    : DrawnWindow(platform, Areas{.count = kMiniLauncherAreas, .pressed = &state.gAppHit}),
       state_(state),
-      bar_(bar),
-      form_(platform.desktop.CreateForm(*this)),
-      hits_(kMiniLauncherAreas),
-      press_(hits_, form_->Canvas(), state.gAppHit, SearchOrder::Ascending,
-             [&desktop = platform.desktop] { desktop.DoEvents(); }) {}
+      bar_(bar) {}
 
 FormApp::~FormApp() = default;
 
-void FormApp::Load() {
+bool FormApp::OnLoad() {
   CloseTip();
   state_.gAppOpen = true;
-  loaded_ = true;
 
   Form& column = *form_;
   column.SetBorderStyle(BorderStyle::None);
@@ -33,7 +29,7 @@ void FormApp::Load() {
   column.SetBackColour(kFaceGrey);
   // The column's buttons (x = 1 ... 18) line up under the cell's button,
   // which lies at x = 18k - 17 ... 18k of the bar.
-  const int left = bar_.Left() + (state_.gGroupHit * 18 - 18) * state_.gTwipsX;
+  const int left = bar_.Left() + (BarCellLeft(state_.gGroupHit) - 1) * state_.gTwipsX;
   const int top = bar_.Top() + bar_.Height();
   column.Move(left, top, kMiniLauncherWidthTwips, kMiniLauncherHeightTwips);
 
@@ -43,6 +39,7 @@ void FormApp::Load() {
   DrawAppIcons();
   DrawHead();
   column.Refresh();
+  return true;
 }
 
 void FormApp::FillHitTable() {
@@ -117,30 +114,9 @@ void FormApp::ScrollAppsDown() {
   DrawAppIcons();
 }
 
-void FormApp::Unloaded() {
-  loaded_ = false;
-  state_.gAppOpen = false;
-}
+void FormApp::OnUnload() { state_.gAppOpen = false; }
 
-void FormApp::MouseDown(const MouseEvent& event) {
-  if (mInMouseDown) return;
-  mInMouseDown = true;
-  press_.Press(event.x, event.y);
-  mInMouseDown = false;
-}
-
-void FormApp::MouseUp(const MouseEvent& event) {
-  const int button = event.button;
-  const int shift = event.shift;
-  press_.Release(event.x, event.y,
-                 [this, button, shift](int area) { RunAction(area, button, shift); });
-}
-
-void FormApp::KeyDown(int keyCode, int /*shift*/) {
-  if (keyCode == kKeyEscape) form_->Unload();
-}
-
-void FormApp::RunAction(int area, int button, int shift) {
+void FormApp::AreaReleased(int area, const MouseEvent& release) {
   switch (area) {
     case kAreaPreviousFive:
       ScrollAppsUp();
@@ -149,10 +125,10 @@ void FormApp::RunAction(int area, int button, int shift) {
       ScrollAppsDown();
       break;
     case kAreaClose:
-      form_->Unload();
+      Unload();
       break;
     default:
-      RowReleased(area, button, shift);
+      RowReleased(area, release.button, release.shift);
       break;
   }
 }
@@ -164,14 +140,14 @@ void FormApp::RowReleased(int row, int button, int shift) {
     // Shift alone keeps the column open for the next start.
     if (shift != kShiftMask) {
       CloseTip();
-      form_->Unload();
+      Unload();
     }
   } else if (state_.gTool != kToolKey) {
     OpenAppSettings(row);
   } else {
     platform_.dialogs.MsgBox(
         QStringLiteral("95標準ﾂｰﾙは") + QLatin1Char('\n') + QStringLiteral("設定できません"), kMbOk,
-        kLauncherTitle);
+        kMessageTitle);
   }
 }
 

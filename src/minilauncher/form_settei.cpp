@@ -34,13 +34,13 @@ QString TitleOf(const QString& fileName) {
 }  // namespace
 
 FormSettei::FormSettei(Platform& platform, SharedState& state, Form& miniLauncher)
-    : platform_(platform),
+    : DrawnWindow(platform, Areas{.count = kSetteiAreas}),
       state_(state),
-      miniLauncher_(miniLauncher),
-      form_(platform.desktop.CreateForm(*this)),
-      hits_(kSetteiAreas),
-      press_(hits_, form_->Canvas(), mPressed, SearchOrder::Ascending,
-             [&desktop = platform.desktop] { desktop.DoEvents(); }) {
+      miniLauncher_(miniLauncher) {}
+
+FormSettei::~FormSettei() = default;
+
+bool FormSettei::OnLoad() {
   Form& dialog = *form_;
   dialog.SetBorderStyle(BorderStyle::FixedDialog);
   dialog.SetCaption(QStringLiteral("アプリ設定"));
@@ -55,19 +55,12 @@ FormSettei::FormSettei(Platform& platform, SharedState& state, Form& miniLaunche
   txtApp_ = &dialog.AddTextBox(71, 4, 253, 21);
   txtJikou_ = &dialog.AddTextBox(71, 30, 253, 21);
   txtWork_ = &dialog.AddTextBox(71, 56, 253, 21);
-  Load();
-}
 
-FormSettei::~FormSettei() = default;
-
-void FormSettei::Load() {
-  Form& dialog = *form_;
   // Centred across the screen, just under the mini launcher so as not to cover it.
   const int left = (platform_.screen.WidthTwips() - dialog.Width()) / 2;
   const int top = miniLauncher_.Top() + miniLauncher_.Height();
   dialog.Move(left, top, dialog.Width(), dialog.Height());
 
-  Surface& face = dialog.Canvas();
   for (int area = 1; area <= kSetteiAreas; ++area) {
     const SetteiButton& b = kButtons[area - 1];
     hits_.SetArea(area, b.left + 1, b.top + 1, b.left + b.width - 1, b.top + b.height - 1);
@@ -76,20 +69,19 @@ void FormSettei::Load() {
     DrawLabelButton(face, b.left, b.top, b.width, b.height, QString::fromUtf8(b.caption), b.colour);
   }
   const QString label = QStringLiteral("タイトル");
-  face.SetTextColour(kWhite);
-  face.TextOut(8, 8, label, Cp932ByteCount(label));
-  face.SetTextColour(kBlack);
-  face.TextOut(9, 9, label, Cp932ByteCount(label));
+  DrawEmbossedText(face, 8, 8, label, Cp932ByteCount(label), kBlack);
   dialog.Refresh();
+  return true;
 }
 
 void FormSettei::OpenAppSettings(int row) {
+  Load();
   const auto r = static_cast<size_t>(row);
   txtApp_->SetText(state_.gAppNames[r]);
   txtJikou_->SetText(state_.gExeNames[r]);
   txtWork_->SetText(state_.gWorkDirs[r]);
   if (closeTip) closeTip();
-  form_->ShowModal();
+  ShowModal();
 }
 
 void FormSettei::AppSettingsCommand(int button) {
@@ -110,7 +102,7 @@ void FormSettei::AppSettingsCommand(int button) {
       Store(QString(), QString(), QString());
       break;
     case kSetteiCancel:
-      form_->Unload();
+      Unload();
       break;
     default:
       break;
@@ -148,22 +140,9 @@ void FormSettei::ChooseWorkFolder() {
 
 void FormSettei::Store(const QString& title, const QString& executable, const QString& folder) {
   StoreAppEntry(platform_, state_, miniLauncher_.Canvas(), title, executable, folder);
-  form_->Unload();
+  Unload();
 }
 
-void FormSettei::MouseDown(const MouseEvent& event) {
-  if (mInMouseDown) return;
-  mInMouseDown = true;
-  press_.Press(event.x, event.y);
-  mInMouseDown = false;
-}
-
-void FormSettei::MouseUp(const MouseEvent& event) {
-  press_.Release(event.x, event.y, [this](int area) { AppSettingsCommand(area); });
-}
-
-void FormSettei::KeyDown(int keyCode, int /*shift*/) {
-  if (keyCode == kKeyEscape) form_->Unload();
-}
+void FormSettei::AreaReleased(int area, const MouseEvent& /*release*/) { AppSettingsCommand(area); }
 
 }  // namespace qx

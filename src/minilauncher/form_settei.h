@@ -3,10 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "bar/shared_state.h"
-#include "drawing/hit_table.h"
-#include "drawing/press.h"
-#include "platform/platform.h"
+#include "drawing/drawn_window.h"
+#include "state/shared_state.h"
 
 namespace qx {
 
@@ -20,50 +18,39 @@ inline constexpr int kSetteiDelete = 4;
 inline constexpr int kSetteiCancel = 5;
 
 // The app settings dialog: title, executable and working folder of the row
-// gAppHit of the open mini launcher. Creating it loads it: it places itself
-// centred across the screen, just under the mini launcher, and draws itself.
-// One object serves one opening; once closed it stays closed.
-class FormSettei : public FormEvents {
+// gAppHit of the open mini launcher. Its Load places it centred across the
+// screen, just under the mini launcher, and draws it. One object serves one
+// opening; once closed it stays closed.
+class FormSettei : public DrawnWindow {
  public:
   FormSettei(Platform& platform, SharedState& state, Form& miniLauncher);
   ~FormSettei() override;
 
-  // Fills the boxes from the row, closes the tip and shows the dialog
-  // modally; returns when it has closed.
+  // Loads the dialog, fills the boxes from the row, closes the tip and shows
+  // the dialog modally; returns when it has closed.
   void OpenAppSettings(int row);
   void AppSettingsCommand(int button);
 
-  Form& Window() { return *form_; }
+  // The text boxes, there once the dialog has loaded.
   TextBox& TxtApp() { return *txtApp_; }
   TextBox& TxtJikou() { return *txtJikou_; }
   TextBox& TxtWork() { return *txtWork_; }
-  const HitTable& Hits() const { return hits_; }
 
   // Closes the tip window; empty while there is none.
   std::function<void()> closeTip;
 
-  // FormEvents
-  void MouseDown(const MouseEvent& event) override;
-  void MouseUp(const MouseEvent& event) override;
-  void KeyDown(int keyCode, int shift) override;
-
  private:
-  void Load();
+  bool OnLoad() override;
+  void AreaReleased(int area, const MouseEvent& release) override;
   void ChooseExecutable();
   void ChooseWorkFolder();
   void Store(const QString& title, const QString& executable, const QString& folder);
 
-  Platform& platform_;
   SharedState& state_;
   Form& miniLauncher_;
-  std::unique_ptr<Form> form_;
-  HitTable hits_;
-  int mPressed = 0;
-  PressRelease press_;
   TextBox* txtApp_ = nullptr;
   TextBox* txtJikou_ = nullptr;
   TextBox* txtWork_ = nullptr;
-  bool mInMouseDown = false;
 };
 
 }  // namespace qx

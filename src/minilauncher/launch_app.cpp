@@ -5,7 +5,7 @@ namespace {
 
 void ShowFailure(Dialogs& dialogs, const QString& description) {
   dialogs.MsgBox(description.isEmpty() ? QStringLiteral("原因不明のエラー") : description, kMbStop,
-                 kLauncherTitle);
+                 kMessageTitle);
 }
 
 }  // namespace

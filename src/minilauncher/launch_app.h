@@ -2,13 +2,10 @@
 
 #include <QString>
 
-#include "bar/shared_state.h"
+#include "state/shared_state.h"
 #include "platform/platform.h"
 
 namespace qx {
-
-// The title of the mini launcher's message boxes.
-inline const QString kLauncherTitle = QStringLiteral("QX ﾎﾟﾘﾈｯｸｽﾀｰﾙ");
 
 // Starts the app of row (1 to 5) in its working folder by the shell's default
 // action, or as a command line when the shell finds no such file, and shows

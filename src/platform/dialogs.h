@@ -15,6 +15,9 @@ inline constexpr int kAnswerOk = 1;
 inline constexpr int kAnswerYes = 6;
 inline constexpr int kAnswerNo = 7;
 
+// The title of the program's message boxes.
+inline const QString kMessageTitle = QStringLiteral("QX ﾎﾟﾘﾈｯｸｽﾀｰﾙ");
+
 // The file-open dialog record, kept for the program's life.
 struct OpenFileRecord {
   QString title;

@@ -10,7 +10,7 @@ void ReportIniFailure(Dialogs& dialogs, const IniResult& result) {
   } else {
     text += result.file + u'\n' + result.reason;
   }
-  dialogs.MsgBox(text, kMbStop, kIniMessageTitle);
+  dialogs.MsgBox(text, kMbStop, kMessageTitle);
 }
 
 }  // namespace qx

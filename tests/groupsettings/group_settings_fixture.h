@@ -54,7 +54,7 @@ class GroupSettingsTest : public ::testing::Test {
       closed = !Dialog().IsLoaded();
       if (!closed) Dialog().Unload();
     });
-    dialog->Show();
+    dialog->ShowModal();
     return closed;
   }
 

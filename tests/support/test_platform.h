@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "bar/shared_state.h"
+#include "state/shared_state.h"
 #include "platform/fake/fakes.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_desktop.h"
