@@ -29,7 +29,6 @@ class DrawnWindow : public FormEvents {
   bool IsLoaded() const { return life_ == Life::Loaded; }
 
   Form& Window() { return *form_; }
-  const HitTable& Hits() const { return hits_; }
 
   // FormEvents
   void Unloaded() override;

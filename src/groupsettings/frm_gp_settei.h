@@ -26,7 +26,6 @@ class FrmGpSettei : public DrawnWindow {
   // Stores the group (an empty name deletes it), redraws its bar cell, closes.
   void StoreGroup();
 
-  TextBox& TxtGroupName() { return *txtGroupName_; }
   PictureBox& Picture1() { return *picture1_; }
   using DrawnWindow::Pressed;
 

@@ -289,3 +289,61 @@ TEST_F(SurfaceTextTest, LineFeedStartsALineBelow) {
 
 }  // namespace
 }  // namespace qx
+
+namespace qx {
+namespace {
+
+// Every device pixel of the 2 × 2 block of described pixel (x, y).
+bool BlockIs(const QtSurface& surface, int x, int y, QRgb rgb) {
+  const QImage& image = surface.Image();
+  for (int dy = 0; dy < 2; ++dy) {
+    for (int dx = 0; dx < 2; ++dx) {
+      if ((image.pixel(2 * x + dx, 2 * y + dy) & 0xFFFFFF) != (rgb & 0xFFFFFF)) return false;
+    }
+  }
+  return true;
+}
+
+PixelImage Solid(int size, std::uint32_t argb) {
+  return PixelImage{size, size, std::vector<std::uint32_t>(static_cast<size_t>(size) * size, argb)};
+}
+
+// At a device pixel ratio of 2 the same drawing gives the same described
+// pixels, each a crisp 2 × 2 block; only an icon with more detail uses it.
+TEST(SurfaceScaled, EveryDescribedPixelIsABlockOfTheSamePicture) {
+  QtSurface plain(40, 30, kFaceGrey);
+  QtSurface scaled(40, 30, kFaceGrey, 2);
+  ASSERT_EQ(scaled.Image().size(), QSize(80, 60));
+  EXPECT_EQ(scaled.Width(), 40);
+  EXPECT_EQ(scaled.Height(), 30);
+  for (QtSurface* s : {&plain, &scaled}) {
+    s->Line(1, 1, 30, 9, kInk);
+    s->Box(2, 12, 9, 18, kWhite);
+    s->FilledBox(12, 12, 15, 14, kShadow);
+    s->PaintPicture(20, 12, Solid(3, 0x80FF0000));
+    s->DrawIcon(20, 16, Solid(8, 0xFF00FF00));
+    s->SetFont(FontSpec{QStringLiteral("Arial"), 8.25});
+    s->SetTextColour(kBlack);
+    s->TextOut(24, 2, QStringLiteral("01"), 2);
+  }
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const Colour described = plain.Pixel(x, y);
+      ASSERT_EQ(scaled.Pixel(x, y), described) << x << "," << y;
+      ASSERT_TRUE(BlockIs(scaled, x, y, plain.Image().pixel(x, y))) << x << "," << y;
+    }
+  }
+  // A 32 × 32 icon keeps its detail at the screen's pixels.
+  PixelImage halves = Solid(32, 0xFF0000FF);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 16; x < 32; ++x) halves.argb[static_cast<size_t>(y) * 32 + x] = 0xFFFF0000;
+  }
+  scaled.DrawIcon(2, 2, halves);
+  EXPECT_EQ(scaled.Image().pixel(4 + 15, 4) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(scaled.Image().pixel(4 + 16, 4) & 0xFFFFFF, 0xFF0000u);
+  plain.DrawIcon(2, 2, halves);
+  EXPECT_EQ(plain.Pixel(2 + 7, 2), MakeColour(0, 0, 255));
+}
+
+}  // namespace
+}  // namespace qx

@@ -138,7 +138,6 @@ void FormWidget::Detach() {
   events_ = nullptr;
 }
 
-QtSurface* FormWidget::Surface() const { return form_ ? &form_->QtCanvas() : nullptr; }
 
 void FormWidget::paintEvent(QPaintEvent*) {
   if (form_) PaintSurface(*this, form_->QtCanvas());

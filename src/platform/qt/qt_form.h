@@ -22,7 +22,6 @@ class FormWidget : public QWidget {
  public:
   FormWidget(QtForm* form, FormEvents* events);
   void Detach();
-  QtSurface* Surface() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
