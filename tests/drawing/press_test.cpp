@@ -6,7 +6,16 @@
 #include <string>
 #include <vector>
 
+// GCC 12 at -O3 reports a false -Wrestrict overlap in "literal" + string&&
+// (GCC bug 105329) inlined from RecordingSurface's log helpers into this file.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 #include "drawing/recording_surface.h"
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic pop
+#endif
 #include "platform/colour.h"
 
 namespace qx {
@@ -43,7 +52,11 @@ class PressTest : public ::testing::Test {
   static Log Sunken(int l, int t, int r, int b) { return Bevel(l, t, r, b, "808080", "FFFFFF"); }
   static Log Raised(int l, int t, int r, int b) { return Bevel(l, t, r, b, "FFFFFF", "808080"); }
   static Log Bevel(int l, int t, int r, int b, const std::string& a, const std::string& z) {
-    auto p = [](int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; };
+    auto p = [](int x, int y) {
+      std::string point = "(";
+      point += std::to_string(x) + "," + std::to_string(y) + ")";
+      return point;
+    };
     return {
         "line " + p(l, t) + "-" + p(l, b) + " " + a, "line " + p(l, t) + "-" + p(r, t) + " " + a,
         "line " + p(r, b) + "-" + p(r, t) + " " + z, "line " + p(r, b) + "-" + p(l, b) + " " + z};

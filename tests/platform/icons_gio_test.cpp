@@ -9,9 +9,11 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <tuple>
 
 #include "drawing/file_icon.h"
 #include "platform/gio/gio_icon_source.h"
+#include "platform/icons/icon_theme_index.h"
 #include "platform/icons_fixtures.h"
 #include "platform/icons_world.h"
 #include "platform/qt/qt_surface.h"
@@ -42,6 +44,15 @@ Seen At(const std::optional<PixelImage>& icon, int x = 8, int y = 8) {
   EXPECT_EQ(icon->width, 16);
   EXPECT_EQ(icon->height, 16);
   const std::uint32_t pixel = icon->At(x, y);
+  return Seen{pixel & 0xFFFFFF, static_cast<int>(pixel >> 24)};
+}
+
+// The middle pixel of an icon that must be side × side.
+Seen Middle(const std::optional<PixelImage>& icon, int side) {
+  if (!icon) return Seen{0, -1};
+  EXPECT_EQ(icon->width, side);
+  EXPECT_EQ(icon->height, side);
+  const std::uint32_t pixel = icon->At(side / 2, side / 2);
   return Seen{pixel & 0xFFFFFF, static_cast<int>(pixel >> 24)};
 }
 
@@ -258,6 +269,118 @@ TEST_F(GioIcons, FindExecutableGivesAProgramItselfAndNothingWithoutAnApplication
   QByteArray noise(300, '\0');
   for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 37 + 11);
   EXPECT_EQ(icons_.FindExecutable(Write("blob.qxunknown", noise)), std::nullopt);
+}
+
+TEST_F(GioIcons, AtPixelScaleTwoIconsComeFromTheirThirtyTwoImages) {
+  const std::vector<QByteArray> both = {SolidDib(16, kRed), SolidDib(32, kBlue)};
+  // One source switched back and forth: what it keeps is told apart by scale.
+  for (const QString& file :
+       {Write("both.ico", MakeIco(both)), Write("both.exe", MakePe({{1, both}}))}) {
+    SCOPED_TRACE(file.toStdString());
+    for (int scale : {1, 2, 1, 3}) {
+      icons_.SetPixelScale(scale);
+      if (scale == 1) {
+        EXPECT_EQ(Middle(icons_.SmallIcon(file, 0), 16), Solid(kRed));
+      } else {
+        EXPECT_EQ(Middle(icons_.SmallIcon(file, 0), 32), Solid(kBlue));
+      }
+    }
+  }
+
+  icons_.SetPixelScale(2);
+  const std::vector<std::tuple<QString, QByteArray, int, std::uint32_t>> cases = {
+      // No 32 × 32 image: the 16 × 16 one before a larger one scaled.
+      {"sixteen.ico", MakeIco({SolidDib(48, kGreen), SolidDib(16, kRed)}), 16, kRed},
+      {"sixteen.exe", MakePe({{1, {SolidDib(48, kGreen), SolidDib(16, kRed)}}}), 16, kRed},
+      {"large.ico", MakeIco({SolidDib(48, kGreen)}), 32, kGreen},
+      {"large.png", SolidPng(256, Qt::green), 32, kGreen},
+      {"drawing.svg", SolidSvg(0x00FF00), 32, kGreen},
+      // The theme's 48 × 48 is nearer 32 than its 16 × 16.
+      {"e.desktop", App("qxicons-editor"), 32, kEditorLarge},
+  };
+  for (const auto& [name, bytes, side, colour] : cases) {
+    SCOPED_TRACE(name.toStdString());
+    const Seen seen = Middle(icons_.SmallIcon(Write(name, bytes), 0), side);
+    EXPECT_TRUE(Near(seen, colour)) << seen;
+  }
+}
+
+// Without a theme named for it the source takes the desktop's; a bare window
+// manager names none, and the GTK settings' theme or an installed Adwaita
+// stands in.
+class DefaultIconTheme : public GioIcons {
+ protected:
+  void SetUp() override {
+    if (const auto system = ReadGtkIconThemeName(ReadAll("/etc/gtk-3.0/settings.ini"))) {
+      GTEST_SKIP() << "this machine's GTK settings name the icon theme " << system->toStdString();
+    }
+    MakeTheme("Adwaita", kAdwaitaGrey);
+    MakeTheme("qxicons-gtk", kGtkViolet);
+    configDirs_ = qgetenv("XDG_CONFIG_DIRS");
+    setenv("XDG_CONFIG_DIRS", QFile::encodeName(dir_.path() + "/xdg").constData(), 1);
+  }
+  void TearDown() override {
+    ClearSettings();
+    for (const QString& folder : themes_) QDir(folder).removeRecursively();
+    if (configDirs_.isNull()) {
+      unsetenv("XDG_CONFIG_DIRS");
+    } else {
+      setenv("XDG_CONFIG_DIRS", configDirs_.constData(), 1);
+    }
+  }
+
+  static QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  void MakeTheme(const QString& name, std::uint32_t colour) {
+    const QString root = IconWorldRoot() + "/data/icons/" + name;
+    WriteTestFile(root + "/index.theme",
+                  "[Icon Theme]\nName=Fake\nDirectories=16x16/apps\n[16x16/apps]\nSize=16\n");
+    WriteTestFile(root + "/16x16/apps/qxicons-default.png", SolidPng(16, QColor::fromRgb(colour)));
+    themes_ << root;
+  }
+  QString UserSettings() const { return qEnvironmentVariable("XDG_CONFIG_HOME") + "/gtk-3.0"; }
+  QString SystemSettings() const { return dir_.path() + "/xdg/gtk-3.0"; }
+  void WriteSettings(const QString& folder, const QByteArray& text) {
+    if (!text.isEmpty()) WriteTestFile(folder + "/settings.ini", text);
+  }
+  void ClearSettings() {
+    QDir(UserSettings()).removeRecursively();
+    QDir(SystemSettings()).removeRecursively();
+  }
+
+  static constexpr std::uint32_t kAdwaitaGrey = 0x606060;
+  static constexpr std::uint32_t kGtkViolet = 0x8020C0;
+  QByteArray configDirs_;
+  QStringList themes_;
+};
+
+TEST_F(DefaultIconTheme, GtkSettingsNameTheThemeElseAdwaitaStandsIn) {
+  const QByteArray gtk = "[Settings]\ngtk-icon-theme-name = \"qxicons-gtk\"\n";
+  const struct {
+    const char* name;
+    QByteArray user;
+    QByteArray system;
+    std::uint32_t colour;
+  } cases[] = {
+      {"nothing named", "", "", kAdwaitaGrey},
+      {"the user's settings", gtk, "", kGtkViolet},
+      {"the system's settings", "", gtk, kGtkViolet},
+      {"the user's over the system's", "[Settings]\ngtk-icon-theme-name=Adwaita\n", gtk,
+       kAdwaitaGrey},
+      {"a theme that is not installed", "[Settings]\ngtk-icon-theme-name=qxicons-gone\n", "",
+       kAdwaitaGrey},
+  };
+  const QString entry = Write("default.desktop", App("qxicons-default"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearSettings();
+    WriteSettings(UserSettings(), c.user);
+    WriteSettings(SystemSettings(), c.system);
+    GioIconSource icons;
+    EXPECT_EQ(At(icons.SmallIcon(entry, 0)), Solid(c.colour));
+  }
 }
 
 TEST_F(GioIcons, DrawFileIconShowsADocumentWithItsApplicationsIcon) {

@@ -134,6 +134,21 @@ TEST(IcoFile, WithoutASixteenImageTakesTheBestToScale) {
   }
 }
 
+TEST(IcoFile, ForASharpScreenTakesThirtyTwoThenSixteenThenTheBestToScale) {
+  struct Case {
+    std::vector<int> sides;
+    int chosen;
+  };
+  for (const Case& c :
+       std::vector<Case>{{{16, 48, 32}, 32}, {{48, 16}, 16}, {{256, 48}, 48}, {{8, 24}, 24}}) {
+    std::vector<QByteArray> images;
+    for (int side : c.sides) images.push_back(SolidDib(side, kRed));
+    const auto picture = ReadIcoSmallIcon(MakeIco(images), kSharpIconSide);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, c.chosen);
+  }
+}
+
 TEST(IcoFile, PrefersTheDeepestSixteenAndReadsPngEntries) {
   DibPlan fourBit;
   fourBit.bitCount = 4;

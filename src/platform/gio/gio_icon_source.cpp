@@ -52,6 +52,10 @@ std::optional<QString> ExistingFile(const QString& path) {
 
 GioIconSource::GioIconSource(QString themeName) : theme_(std::move(themeName)) {}
 
+void GioIconSource::SetPixelScale(int scale) {
+  side_ = scale >= 2 ? kSharpIconSide : kSmallIconSide;
+}
+
 std::optional<PixelImage> GioIconSource::SmallIcon(const QString& file, int index) {
   const auto identity = IdentityOfFile(file);
   if (!identity || identity->size == 0) return std::nullopt;
@@ -90,7 +94,7 @@ qint64 GioIconSource::SizeBound(Container container) {
 
 const GioIconSource::Extracted* GioIconSource::Kept(const QString& file, int index,
                                                     const FileIdentity& identity) const {
-  const auto kept = extracted_.constFind({file, index});
+  const auto kept = extracted_.constFind({file, index, side_});
   return kept != extracted_.constEnd() && kept->identity == identity ? &*kept : nullptr;
 }
 
@@ -100,7 +104,7 @@ std::optional<PixelImage> GioIconSource::FromContainer(const QString& file, int 
   if (!bytes) return std::nullopt;
   auto icon = Extract(*bytes, file, index, container);
   if (extracted_.size() >= kMaxExtracted) extracted_.clear();
-  extracted_.insert({file, index}, Extracted{bytes->identity, icon});
+  extracted_.insert({file, index, side_}, Extracted{bytes->identity, icon});
   return icon;
 }
 
@@ -108,15 +112,15 @@ std::optional<PixelImage> GioIconSource::Extract(const FileBytes& file, const QS
                                                  int index, Container container) {
   switch (container) {
     case Container::kPe: {
-      const auto picture = ReadPeSmallIcon(file.bytes, index);
-      return picture ? DecodeIconPicture(*picture) : std::nullopt;
+      const auto picture = ReadPeSmallIcon(file.bytes, index, side_);
+      return picture ? DecodeIconPicture(*picture, side_) : std::nullopt;
     }
     case Container::kIco: {
-      const auto picture = ReadIcoSmallIcon(file.bytes);
-      return picture ? DecodeIconPicture(*picture) : std::nullopt;
+      const auto picture = ReadIcoSmallIcon(file.bytes, side_);
+      return picture ? DecodeIconPicture(*picture, side_) : std::nullopt;
     }
     case Container::kImage:
-      return DecodeImageFile(file.bytes, QFileInfo(path).suffix());
+      return DecodeImageFile(file.bytes, QFileInfo(path).suffix(), side_);
   }
   return std::nullopt;
 }
@@ -138,7 +142,13 @@ std::optional<PixelImage> GioIconSource::FromProgram(const QString& file) {
 }
 
 std::optional<PixelImage> GioIconSource::FromIconName(const QString& name) {
-  const auto iconFile = IconFileOf(name);
+  if (auto icon = FromIconName(name, side_)) return icon;
+  // The icon found for the larger side may not decode where the 16 × 16 one does.
+  return side_ != kSmallIconSide ? FromIconName(name, kSmallIconSide) : std::nullopt;
+}
+
+std::optional<PixelImage> GioIconSource::FromIconName(const QString& name, int side) {
+  const auto iconFile = IconFileOf(name, side);
   if (!iconFile) return std::nullopt;
   const auto identity = IdentityOfFile(*iconFile);
   if (!identity) return std::nullopt;
@@ -150,8 +160,8 @@ std::optional<PixelImage> GioIconSource::FromIconName(const QString& name) {
   return FromContainer(*iconFile, 0, ico ? Container::kIco : Container::kImage);
 }
 
-std::optional<QString> GioIconSource::IconFileOf(const QString& name) {
-  if (!QDir::isAbsolutePath(name)) return theme_.FindIcon(name);
+std::optional<QString> GioIconSource::IconFileOf(const QString& name, int side) {
+  if (!QDir::isAbsolutePath(name)) return theme_.FindIcon(name, side);
   // An absolute Icon may leave out its extension.
   if (auto found = ExistingFile(name)) return found;
   for (const char* extension : {".png", ".svg", ".xpm"}) {

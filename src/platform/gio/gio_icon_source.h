@@ -23,6 +23,12 @@ class GioIconSource : public IconSource {
   // An empty theme name takes the desktop's current icon theme.
   explicit GioIconSource(QString themeName = QString());
 
+  // The screen's whole device pixels per pixel. From 2 on, small icons come
+  // from the 32 × 32 images of their files (a 16 × 16 one where there is
+  // none), so that the surface's doubled pixels show them sharp; at 1 they
+  // are 16 × 16.
+  void SetPixelScale(int scale);
+
   std::optional<PixelImage> SmallIcon(const QString& file, int index) override;
   std::optional<QString> FindExecutable(const QString& file) override;
 
@@ -31,6 +37,15 @@ class GioIconSource : public IconSource {
   struct Extracted {
     FileIdentity identity;
     std::optional<PixelImage> icon;
+  };
+  struct ExtractedKey {
+    QString file;
+    int index = 0;
+    int side = 0;
+    bool operator==(const ExtractedKey&) const = default;
+    friend size_t qHash(const ExtractedKey& key, size_t seed = 0) {
+      return qHashMulti(seed, key.file, key.index, key.side);
+    }
   };
 
   static qint64 SizeBound(Container container);
@@ -43,11 +58,13 @@ class GioIconSource : public IconSource {
   std::optional<PixelImage> FromDesktopEntry(const QByteArray& text);
   std::optional<PixelImage> FromProgram(const QString& file);
   std::optional<PixelImage> FromIconName(const QString& name);
-  std::optional<QString> IconFileOf(const QString& name);
+  std::optional<PixelImage> FromIconName(const QString& name, int side);
+  std::optional<QString> IconFileOf(const QString& name, int side);
 
   IconThemeLookup theme_;
   DesktopApps apps_;
-  QHash<QPair<QString, int>, Extracted> extracted_;
+  int side_ = kSmallIconSide;
+  QHash<ExtractedKey, Extracted> extracted_;
 };
 
 }  // namespace qx

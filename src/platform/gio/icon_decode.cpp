@@ -10,8 +10,14 @@
 namespace qx {
 namespace {
 
-QSize FittedSize(QSize size) {
-  return size.scaled(kSmallIconSide, kSmallIconSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+QSize FittedSize(QSize size, int side) {
+  return size.scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+bool IsSquare(int width, int height, int side) { return width == side && height == side; }
+
+bool KeptAsItIs(int width, int height, int side) {
+  return IsSquare(width, height, side) || IsSquare(width, height, kSmallIconSide);
 }
 
 QByteArray ReaderFormat(QBuffer& buffer, const QString& suffix) {
@@ -45,18 +51,16 @@ QImage ToQImage(const PixelImage& image) {
   return out;
 }
 
-PixelImage FitSmallIcon(const QImage& image) {
-  if (image.width() == kSmallIconSide && image.height() == kSmallIconSide) {
-    return ToPixelImage(image);
-  }
+PixelImage FitSmallIcon(const QImage& image, int side) {
+  if (KeptAsItIs(image.width(), image.height(), side)) return ToPixelImage(image);
   // Filtering premultiplied pixels keeps transparent ones from bleeding colour.
   const QImage scaled =
       image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-          .scaled(FittedSize(image.size()), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  QImage canvas(kSmallIconSide, kSmallIconSide, QImage::Format_ARGB32_Premultiplied);
+          .scaled(FittedSize(image.size(), side), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  QImage canvas(side, side, QImage::Format_ARGB32_Premultiplied);
   canvas.fill(Qt::transparent);
-  const int left = (kSmallIconSide - scaled.width()) / 2;
-  const int top = (kSmallIconSide - scaled.height()) / 2;
+  const int left = (side - scaled.width()) / 2;
+  const int top = (side - scaled.height()) / 2;
   for (int y = 0; y < scaled.height(); ++y) {
     std::memcpy(canvas.scanLine(top + y) + left * 4, scaled.constScanLine(y),
                 static_cast<size_t>(scaled.width()) * 4);
@@ -64,17 +68,18 @@ PixelImage FitSmallIcon(const QImage& image) {
   return ToPixelImage(canvas);
 }
 
-std::optional<PixelImage> DecodeIconPicture(const IconPicture& picture) {
+std::optional<PixelImage> DecodeIconPicture(const IconPicture& picture, int side) {
   if (picture.format == IconFormat::kDib) {
     const auto bitmap = DecodeIconDib(picture.bytes);
     if (!bitmap) return std::nullopt;
-    if (bitmap->width == kSmallIconSide && bitmap->height == kSmallIconSide) return bitmap;
-    return FitSmallIcon(ToQImage(*bitmap));
+    if (KeptAsItIs(bitmap->width, bitmap->height, side)) return bitmap;
+    return FitSmallIcon(ToQImage(*bitmap), side);
   }
-  return DecodeImageFile(picture.bytes, QStringLiteral("png"));
+  return DecodeImageFile(picture.bytes, QStringLiteral("png"), side);
 }
 
-std::optional<PixelImage> DecodeImageFile(const QByteArray& bytes, const QString& suffix) {
+std::optional<PixelImage> DecodeImageFile(const QByteArray& bytes, const QString& suffix,
+                                          int side) {
   QBuffer buffer;
   buffer.setData(bytes);
   if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -88,10 +93,10 @@ std::optional<PixelImage> DecodeImageFile(const QByteArray& bytes, const QString
   };
   if (!drawing && size.isValid() && tooLarge(size)) return std::nullopt;
   // A drawing is rendered at the small size rather than scaled down later.
-  if (drawing) reader.setScaledSize(FittedSize(size.isValid() ? size : QSize(16, 16)));
+  if (drawing) reader.setScaledSize(FittedSize(size.isValid() ? size : QSize(side, side), side));
   const QImage image = reader.read();
   if (image.isNull() || tooLarge(image.size())) return std::nullopt;
-  return FitSmallIcon(image);
+  return FitSmallIcon(image, side);
 }
 
 }  // namespace qx

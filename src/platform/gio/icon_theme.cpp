@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QIcon>
 #include <algorithm>
+#include <iterator>
 #include <tuple>
 
 #include "platform/gio/icon_xdg_dirs.h"
@@ -17,15 +18,24 @@ constexpr int kMaxThemes = 16;
 constexpr int kMaxNamesPerFolder = 100000;
 const char* const kExtensions[] = {".png", ".svg", ".xpm"};
 
-// Folders for 16 × 16 first, then scalable ones, then the nearest sizes,
-// larger before smaller since shrinking loses less than growing.
-auto FolderRank(const IconThemeFolder& folder) {
+// A folder of a larger scale holds its icons at size × scale pixels, for
+// screens of that many device pixels per pixel; a 32 × 32 side is such a
+// screen's 16 × 16 at scale 2.
+bool UsableFor(const IconThemeFolder& folder, int side) {
+  return folder.scale == 1 || (folder.scale > 1 && folder.scale == side / kSmallIconSide);
+}
+
+// Of the folders usable for the side: those made for it first, then
+// scalable ones, then the nearest sizes, larger before smaller since
+// shrinking loses less than growing.
+auto FolderRank(const IconThemeFolder& folder, int side) {
   const bool scalable = folder.type == IconThemeFolder::Type::kScalable;
-  const bool exact = !scalable && folder.MatchesSize(kSmallIconSide);
+  const bool exact =
+      !scalable && side % folder.scale == 0 && folder.MatchesSize(side / folder.scale);
   const int group = exact ? 0 : scalable ? 1 : 2;
-  const int distance = folder.size >= kSmallIconSide ? folder.size - kSmallIconSide
-                                                     : 2 * (kSmallIconSide - folder.size);
-  return std::make_tuple(group, group == 2 ? distance : 0);
+  const qint64 pixels = qint64{folder.size} * folder.scale;
+  const qint64 distance = pixels >= side ? pixels - side : 2 * (side - pixels);
+  return std::make_tuple(group, group == 2 ? distance : qint64{0});
 }
 
 QString PlainName(const QString& name) {
@@ -39,21 +49,34 @@ bool IsPlainName(const QString& name) {
   return !name.isEmpty() && !name.contains(u'/') && name != u"." && name != u"..";
 }
 
-QString CurrentThemeName() {
+// Where GTK programs read their settings, the user's first; the theme a GTK
+// settings tool chose is named there.
+QStringList GtkSettingsFiles() {
+  const QString file = QStringLiteral("/gtk-3.0/settings.ini");
+  QStringList files{XdgConfigHome() + file};
+  for (const QString& dir : XdgConfigDirs()) files << dir + file;
+  files << QStringLiteral("/etc") + file;
+  files.removeDuplicates();
+  return files;
+}
+
+// Without a desktop that names a theme Qt reports hicolor, which is only the
+// last fallback of every theme.
+QString DesktopThemeName() {
   const QString name = QIcon::themeName();
-  return name.isEmpty() ? QStringLiteral("hicolor") : name;
+  return name == u"hicolor" ? QString() : name;
 }
 
 }  // namespace
 
 IconThemeLookup::IconThemeLookup(QString themeName) : wantedTheme_(std::move(themeName)) {}
 
-std::optional<QString> IconThemeLookup::FindIcon(const QString& name) {
+std::optional<QString> IconThemeLookup::FindIcon(const QString& name, int side) {
   if (!IsPlainName(name)) return std::nullopt;
   RefreshThemes();
   const QString plain = PlainName(name);
-  for (const Theme& theme : themes_) {
-    for (const IconThemeFolder& folder : theme.folders) {
+  for (Theme& theme : themes_) {
+    for (const IconThemeFolder& folder : FoldersFor(theme, side)) {
       for (const QString& root : theme.roots) {
         if (auto found = FindInFolder(root + u'/' + folder.path, plain)) return found;
       }
@@ -64,6 +87,19 @@ std::optional<QString> IconThemeLookup::FindIcon(const QString& name) {
     if (plain != name && ListingOf(folder).names.contains(name)) return folder + u'/' + name;
   }
   return std::nullopt;
+}
+
+const std::vector<IconThemeFolder>& IconThemeLookup::FoldersFor(Theme& theme, int side) {
+  const auto kept = theme.ranked.constFind(side);
+  if (kept != theme.ranked.constEnd()) return *kept;
+  std::vector<IconThemeFolder> folders;
+  std::copy_if(theme.folders.begin(), theme.folders.end(), std::back_inserter(folders),
+               [side](const IconThemeFolder& folder) { return UsableFor(folder, side); });
+  std::stable_sort(folders.begin(), folders.end(),
+                   [side](const IconThemeFolder& a, const IconThemeFolder& b) {
+                     return FolderRank(a, side) < FolderRank(b, side);
+                   });
+  return *theme.ranked.insert(side, std::move(folders));
 }
 
 std::optional<QString> IconThemeLookup::FindInFolder(const QString& folder, const QString& name) {
@@ -109,20 +145,42 @@ void IconThemeLookup::RefreshThemes() {
   }
   pixmaps << QStringLiteral("/usr/share/pixmaps");
   pixmaps.removeDuplicates();
-  bool changed = !themesLoaded_ || bases != baseFolders_ || pixmaps != pixmapFolders_;
-  for (const auto& [path, identity] : themeSources_) {
-    if (changed) break;
-    changed = IdentityOfPath(path) != identity;
-  }
-  if (!changed) return;
+  const QStringList settings = wantedTheme_.isEmpty() ? GtkSettingsFiles() : QStringList();
+  if (!SourcesChanged(bases, pixmaps, settings)) return;
   themesLoaded_ = true;
   baseFolders_ = bases;
   pixmapFolders_ = pixmaps;
+  settingsFiles_ = settings;
+  LoadThemes();
+}
+
+bool IconThemeLookup::SourcesChanged(const QStringList& bases, const QStringList& pixmaps,
+                                     const QStringList& settings) const {
+  if (!themesLoaded_ || bases != baseFolders_ || pixmaps != pixmapFolders_ ||
+      settings != settingsFiles_) {
+    return true;
+  }
+  return std::any_of(themeSources_.begin(), themeSources_.end(), [](const auto& source) {
+    return IdentityOfPath(source.first) != source.second;
+  });
+}
+
+// The current theme, depth first through what it inherits, then hicolor.
+void IconThemeLookup::LoadThemes() {
   themes_.clear();
   themeSources_.clear();
-  // The current theme, depth first through what it inherits, then hicolor.
-  QStringList pending{wantedTheme_.isEmpty() ? CurrentThemeName() : wantedTheme_};
   QSet<QString> seen;
+  QStringList pending;
+  for (const QString& name : ThemeCandidates()) {
+    if (seen.contains(name)) continue;
+    seen.insert(name);
+    if (auto theme = LoadTheme(name)) {
+      pending = theme->inherits;
+      themes_.push_back(std::move(*theme));
+      break;
+    }
+  }
+  pending << QStringLiteral("hicolor");
   while (!pending.isEmpty() && static_cast<int>(themes_.size()) < kMaxThemes) {
     const QString name = pending.takeFirst();
     if (seen.contains(name)) continue;
@@ -131,10 +189,23 @@ void IconThemeLookup::RefreshThemes() {
       pending = theme->inherits + pending;
       themes_.push_back(std::move(*theme));
     }
-    if (pending.isEmpty() && !seen.contains(QStringLiteral("hicolor"))) {
-      pending << QStringLiteral("hicolor");
-    }
   }
+}
+
+// The themes that may be the current one, best first; the first installed
+// one is taken.
+QStringList IconThemeLookup::ThemeCandidates() {
+  if (!wantedTheme_.isEmpty()) return {wantedTheme_};
+  QStringList names;
+  if (const QString desktop = DesktopThemeName(); !desktop.isEmpty()) names << desktop;
+  for (const QString& file : settingsFiles_) {
+    themeSources_.emplace_back(file, IdentityOfPath(file));
+    const auto text = ReadRegularFile(file, kMaxKeyFileBytes);
+    if (!text) continue;
+    if (auto name = ReadGtkIconThemeName(text->bytes)) names << *name;
+  }
+  names << QStringLiteral("Adwaita");
+  return names;
 }
 
 std::optional<IconThemeLookup::Theme> IconThemeLookup::LoadTheme(const QString& name) {
@@ -155,13 +226,7 @@ std::optional<IconThemeLookup::Theme> IconThemeLookup::LoadTheme(const QString& 
   }
   if (!index) return std::nullopt;
   theme.inherits = index->inherits;
-  for (const IconThemeFolder& folder : index->folders) {
-    if (folder.scale == 1) theme.folders.push_back(folder);
-  }
-  std::stable_sort(theme.folders.begin(), theme.folders.end(),
-                   [](const IconThemeFolder& a, const IconThemeFolder& b) {
-                     return FolderRank(a) < FolderRank(b);
-                   });
+  theme.folders = std::move(index->folders);
   return theme;
 }
 

@@ -14,4 +14,10 @@ QStringList XdgDataDirs();
 // looks for its applications and icons.
 QStringList XdgDataSearchPath();
 
+// $XDG_CONFIG_HOME, or ~/.config when it is unset or not absolute.
+QString XdgConfigHome();
+// The folders of $XDG_CONFIG_DIRS that are absolute, or /etc/xdg when there
+// are none.
+QStringList XdgConfigDirs();
+
 }  // namespace qx

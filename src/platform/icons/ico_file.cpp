@@ -24,7 +24,7 @@ bool LooksLikeIcoFile(QByteArrayView data) {
   return reader.Has(kHeaderBytes, kEntryBytes * *count);
 }
 
-std::optional<IconPicture> ReadIcoSmallIcon(QByteArrayView data) {
+std::optional<IconPicture> ReadIcoSmallIcon(QByteArrayView data, int side) {
   if (!LooksLikeIcoFile(data)) return std::nullopt;
   const ByteReader reader(data);
   const int count = *reader.U16(4);
@@ -37,7 +37,7 @@ std::optional<IconPicture> ReadIcoSmallIcon(QByteArrayView data) {
     if (!bytes) continue;
     if (auto candidate = DescribeIconImage(*bytes)) candidates.push_back(*candidate);
   }
-  return PickSmallIcon(candidates);
+  return PickSmallIcon(candidates, side);
 }
 
 }  // namespace qx

@@ -55,14 +55,17 @@ std::optional<IconCandidate> DescribeDib(QByteArrayView bytes) {
   return IconCandidate{IconFormat::kDib, *width, static_cast<int>(height), *bitCount, bytes};
 }
 
-// Orders candidates from best to worst for a 16 × 16 place.
-auto Preference(const IconCandidate& picture) {
-  const int side = std::max(picture.width, picture.height);
-  const bool exact = picture.width == kSmallIconSide && picture.height == kSmallIconSide;
-  const bool larger = side >= kSmallIconSide;
-  // Exact first; then larger ones, smallest first; then smaller ones, largest first.
-  const int distance = larger ? side : -side;
-  return std::make_tuple(!exact, !larger, distance, -picture.bitCount);
+// Orders candidates from best to worst for a side × side place.
+auto Preference(const IconCandidate& picture, int side) {
+  const auto square = [&picture](int wanted) {
+    return picture.width == wanted && picture.height == wanted;
+  };
+  const int longest = std::max(picture.width, picture.height);
+  // Exact first; then the 16 × 16 one, which a sharp screen shows as crisp
+  // blocks; then larger ones, smallest first; then smaller ones, largest first.
+  const int rank = square(side) ? 0 : square(kSmallIconSide) ? 1 : longest >= side ? 2 : 3;
+  const int distance = rank == 2 ? longest : -longest;
+  return std::make_tuple(rank, distance, -picture.bitCount);
 }
 
 }  // namespace
@@ -71,11 +74,12 @@ std::optional<IconCandidate> DescribeIconImage(QByteArrayView bytes) {
   return IsPng(bytes) ? DescribePng(bytes) : DescribeDib(bytes);
 }
 
-std::optional<IconPicture> PickSmallIcon(const std::vector<IconCandidate>& candidates) {
+std::optional<IconPicture> PickSmallIcon(const std::vector<IconCandidate>& candidates, int side) {
   if (candidates.empty()) return std::nullopt;
-  const auto best = std::min_element(
-      candidates.begin(), candidates.end(),
-      [](const IconCandidate& a, const IconCandidate& b) { return Preference(a) < Preference(b); });
+  const auto best = std::min_element(candidates.begin(), candidates.end(),
+                                     [side](const IconCandidate& a, const IconCandidate& b) {
+                                       return Preference(a, side) < Preference(b, side);
+                                     });
   return IconPicture{best->format, best->width, best->height, best->bitCount,
                      QByteArray(best->bytes.data(), best->bytes.size())};
 }

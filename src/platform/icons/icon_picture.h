@@ -13,8 +13,10 @@ inline constexpr qint64 kMaxIconFileBytes = 16 * 1024 * 1024;
 inline constexpr qint64 kMaxProgramFileBytes = 128 * 1024 * 1024;
 // The widest and tallest icon image decoded; the largest real icons are 256.
 inline constexpr int kMaxIconSide = 1024;
-// The side of the small icon that the bar and the mini launcher show.
+// The side of the small icon that the bar and the mini launcher show, and
+// of the sharper one taken for a screen of a device pixel ratio of 2 or more.
 inline constexpr int kSmallIconSide = 16;
+inline constexpr int kSharpIconSide = 32;
 
 // How an icon image is stored inside its container.
 enum class IconFormat { kDib, kPng };
@@ -44,9 +46,10 @@ struct IconCandidate {
 // bytes are neither a PNG nor a bitmap header of a usable size.
 std::optional<IconCandidate> DescribeIconImage(QByteArrayView bytes);
 
-// The image to show at 16 × 16, copied out of its container: one of that
-// size (the deepest), else the smallest one larger than it, else the
-// largest. Nothing for an empty list.
-std::optional<IconPicture> PickSmallIcon(const std::vector<IconCandidate>& candidates);
+// The image to show at side × side, copied out of its container: one of
+// that size (the deepest), else a 16 × 16 one, else the smallest one larger
+// than side, else the largest. Nothing for an empty list.
+std::optional<IconPicture> PickSmallIcon(const std::vector<IconCandidate>& candidates,
+                                         int side = kSmallIconSide);
 
 }  // namespace qx

@@ -90,4 +90,18 @@ std::optional<IconThemeIndex> ReadIconThemeIndex(QByteArrayView text) {
   return index;
 }
 
+std::optional<QString> ReadGtkIconThemeName(QByteArrayView text) {
+  const auto file = ParseKeyFile(text);
+  if (!file) return std::nullopt;
+  const KeyFileGroup* settings = file->Group(QStringLiteral("Settings"));
+  if (settings == nullptr) return std::nullopt;
+  QString name = settings->Value(QStringLiteral("gtk-icon-theme-name")).value_or(QString());
+  if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"')) {
+    name = name.sliced(1, name.size() - 2);
+  }
+  name = name.trimmed();
+  if (name.isEmpty() || name.contains(u'/') || name == u"." || name == u"..") return std::nullopt;
+  return name;
+}
+
 }  // namespace qx

@@ -35,4 +35,9 @@ struct IconThemeIndex {
 // no theme group or is over the size bound.
 std::optional<IconThemeIndex> ReadIconThemeIndex(QByteArrayView text);
 
+// The icon theme that a GTK settings.ini names: gtk-icon-theme-name of its
+// "[Settings]" group, without the quotes it may stand in. Nothing when it
+// names none, or a name that would leave the icon folders.
+std::optional<QString> ReadGtkIconThemeName(QByteArrayView text);
+
 }  // namespace qx

@@ -232,7 +232,7 @@ std::vector<IconCandidate> GroupImages(const ResourceTree& tree, QByteArrayView 
 
 bool LooksLikePeFile(QByteArrayView data) { return PeHeaderOffset(ByteReader(data)).has_value(); }
 
-std::optional<IconPicture> ReadPeSmallIcon(QByteArrayView data, int index) {
+std::optional<IconPicture> ReadPeSmallIcon(QByteArrayView data, int index, int side) {
   const auto image = PeImage::Open(data);
   if (!image) return std::nullopt;
   const auto resources = image->Resources();
@@ -245,7 +245,7 @@ std::optional<IconPicture> ReadPeSmallIcon(QByteArrayView data, int index) {
   if (!group) return std::nullopt;
   const auto groupBytes = tree.DataOf(*group);
   if (!groupBytes) return std::nullopt;
-  return PickSmallIcon(GroupImages(tree, *groupBytes, *icons));
+  return PickSmallIcon(GroupImages(tree, *groupBytes, *icons), side);
 }
 
 }  // namespace qx
