@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
   qx::QtDialogs dialogs;
   qx::GioShell shell;
   qx::GioIconSource icons;
+  icons.SetPixelScale(qx::WholeDevicePixelRatio());
   qx::LogindSession session;
   qx::Platform platform{desktop, screen, dialogs, shell, icons, session};
   qx::SharedState state;

@@ -6,7 +6,9 @@
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QTranslator>
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +44,11 @@ void PrepareApplication(QApplication& app) {
   }
   InstallFontSubstitutions();
   app.setQuitOnLastWindowClosed(false);
+}
+
+int WholeDevicePixelRatio() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? std::max(1, static_cast<int>(std::lround(screen->devicePixelRatio()))) : 1;
 }
 
 void RestartUnscaledWhenTooWide(char** argv, int widthPixels) {

@@ -14,6 +14,10 @@ void PrepareScaling();
 // Qt's own buttons, the font faces the windows name mapped to installed ones.
 void PrepareApplication(QApplication& app);
 
+// The whole device pixel ratio of the primary screen (1 without one): each
+// described pixel is drawn as a block of this many device pixels a side.
+int WholeDevicePixelRatio();
+
 // A window of widthPixels scaled by the screen's device pixel ratio that
 // would run off the screen: the program starts itself again unscaled
 // (argv as main received it). Returns when no new start is needed.

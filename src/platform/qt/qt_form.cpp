@@ -11,6 +11,7 @@
 #include <QWindow>
 #include <cmath>
 
+#include "platform/qt/qt_app.h"
 #include "platform/qt/x11_window_hints.h"
 
 namespace qx {
@@ -98,13 +99,6 @@ int KeyCodeOf(int key) {
 }
 
 QColor QColorOf(Colour colour) { return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
-
-// The whole device pixel ratio of the screen: the program asks Qt to round
-// fractional desktop scales, so that only whole blocks are ever drawn.
-int DeviceScale() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen ? std::max(1, static_cast<int>(std::lround(screen->devicePixelRatio()))) : 1;
-}
 
 void PaintSurface(QWidget& widget, const QtSurface& surface) {
   QPainter painter(&widget);
@@ -235,7 +229,8 @@ bool QtTextBox::IsVisible() const { return edit_ && edit_->isVisible(); }
 bool QtTextBox::HasFocus() const { return edit_ && edit_->hasFocus(); }
 
 QtPictureBox::QtPictureBox(QWidget* parent, int left, int top, int width, int height)
-    : surface_(width, height, kFaceGrey), widget_(new PictureWidget(parent, &surface_)) {
+    : surface_(width, height, kFaceGrey, WholeDevicePixelRatio()),
+      widget_(new PictureWidget(parent, &surface_)) {
   widget_->setGeometry(left, top, width, height);
   widget_->setAttribute(Qt::WA_TransparentForMouseEvents);
   widget_->show();
@@ -251,7 +246,7 @@ void QtPictureBox::Refresh() {
 QtForm::QtForm(FormEvents& events, Screen& screen)
     : events_(events),
       screen_(screen),
-      surface_(1, 1, kFaceGrey, DeviceScale()),
+      surface_(1, 1, kFaceGrey, WholeDevicePixelRatio()),
       widget_(new FormWidget(this, &events)) {
   surface_.onChanged = [w = widget_] {
     if (w) w->update();
