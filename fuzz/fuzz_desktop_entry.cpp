@@ -19,5 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       folder.MatchesSize(16);
     }
   }
+  // GTK's settings.ini shares the format.
+  qx::ReadGtkIconThemeName(bytes);
   return 0;
 }

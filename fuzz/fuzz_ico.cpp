@@ -28,6 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const auto picture = qx::ReadIcoSmallIcon(bytes)) {
     CheckWhole(qx::DecodeIconPicture(*picture), true);
   }
+  // The choice for a screen of 2 × 2 blocks.
+  if (const auto picture = qx::ReadIcoSmallIcon(bytes, qx::kSharpIconSide)) {
+    CheckWhole(qx::DecodeIconPicture(*picture, qx::kSharpIconSide), false);
+  }
   CheckWhole(qx::DecodeIconDib(bytes), false);
   return 0;
 }
