@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "bar/frm_gp.h"
+#include "bench_support.h"
 #include "platform/gio/gio_icon_source.h"
 #include "platform/qt/qt_app.h"
-#include "bench_support.h"
 #include "support/test_platform.h"
 
 namespace {
@@ -53,13 +53,14 @@ QByteArray MixedPage() {
         icon = MakeIcon(QStringLiteral("g%1.ico").arg(slot), qRgb(0, slot * 8, 255));
         break;
       default:
-        icon = MakeProgramWithEntry(slot, MakeIcon(QStringLiteral("e%1.png").arg(slot),
-                                                   qRgb(0, 255, slot * 8)));
+        icon = MakeProgramWithEntry(
+            slot, MakeIcon(QStringLiteral("e%1.png").arg(slot), qRgb(0, 255, slot * 8)));
         break;
     }
-    ini += qx::test::Cp932(QStringLiteral("[Gp%1]\r\nGpName=グループ%1\r\nIconName=%2\r\nIconNo=0\r\n")
-                               .arg(slot)
-                               .arg(icon));
+    ini +=
+        qx::test::Cp932(QStringLiteral("[Gp%1]\r\nGpName=グループ%1\r\nIconName=%2\r\nIconNo=0\r\n")
+                            .arg(slot)
+                            .arg(icon));
   }
   return ini;
 }

@@ -13,11 +13,11 @@
 #include <memory>
 
 #include "bar/frm_gp.h"
+#include "bench_support.h"
 #include "minilauncher/form_app.h"
 #include "platform/gio/gio_icon_source.h"
 #include "platform/qt/qt_app.h"
 #include "support/driver.h"
-#include "bench_support.h"
 #include "support/test_platform.h"
 
 namespace {
@@ -154,6 +154,4 @@ BENCHMARK(BM_OpenFromBarClickRealIconsCold)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  return qx::bench::RunDesktopBenchmarks(argc, argv, gFixtures);
-}
+int main(int argc, char** argv) { return qx::bench::RunDesktopBenchmarks(argc, argv, gFixtures); }

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const auto picture = qx::ReadPeSmallIcon(bytes, 0, qx::kSharpIconSide)) {
     const auto icon = qx::DecodeIconPicture(*picture, qx::kSharpIconSide);
     // 32 × 32, or a group's only 16 × 16 image as it is.
-    const bool sized = icon && icon->width == icon->height && (icon->width == 16 || icon->width == 32);
+    const bool sized =
+        icon && icon->width == icon->height && (icon->width == 16 || icon->width == 32);
     if (icon && (!sized || icon->argb.size() != static_cast<size_t>(icon->width) * icon->height)) {
       std::abort();
     }

@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
       input = Mutate(seeds[random() % seeds.size()], random);
     } else {
       input.resize(random() % 512);
-      std::generate(input.begin(), input.end(), [&] { return static_cast<std::uint8_t>(random()); });
+      std::generate(input.begin(), input.end(),
+                    [&] { return static_cast<std::uint8_t>(random()); });
     }
     LLVMFuzzerTestOneInput(input.data(), input.size());
   }

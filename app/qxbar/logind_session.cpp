@@ -8,10 +8,9 @@ namespace qx {
 namespace {
 
 bool CallManager(const char* method, QString* error) {
-  QDBusInterface manager(QStringLiteral("org.freedesktop.login1"),
-                         QStringLiteral("/org/freedesktop/login1"),
-                         QStringLiteral("org.freedesktop.login1.Manager"),
-                         QDBusConnection::systemBus());
+  QDBusInterface manager(
+      QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+      QStringLiteral("org.freedesktop.login1.Manager"), QDBusConnection::systemBus());
   if (!manager.isValid()) {
     if (error) {
       *error = QStringLiteral("ログインマネージャに接続できません: %1")

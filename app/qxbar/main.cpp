@@ -10,13 +10,13 @@
 #include <cstdlib>
 
 #include "bar/frm_gp.h"
-#include "state/shared_state.h"
 #include "logind_session.h"
 #include "platform/gio/gio_icon_source.h"
 #include "platform/gio/gio_shell.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/x11_window_hints.h"
+#include "state/shared_state.h"
 
 namespace {
 

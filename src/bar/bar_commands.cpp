@@ -79,8 +79,8 @@ void FrmGp::OpenGroupSettings() {
 void FrmGp::StartExplorer() {
   QString error;
   if (!platform_.shell.StartFileManager(&error)) {
-    platform_.dialogs.MsgBox(
-        QStringLiteral("ファイルマネージャを起動できませんでした。\n") + error, kMbStop, kMessageTitle);
+    platform_.dialogs.MsgBox(QStringLiteral("ファイルマネージャを起動できませんでした。\n") + error,
+                             kMbStop, kMessageTitle);
   }
 }
 
@@ -90,7 +90,8 @@ void FrmGp::EndBar() {
 }
 
 void FrmGp::SwitchStayOnTop() {
-  state_.gUpDown = state_.gUpDown == QStringLiteral("B") ? QStringLiteral("T") : QStringLiteral("B");
+  state_.gUpDown =
+      state_.gUpDown == QStringLiteral("B") ? QStringLiteral("T") : QStringLiteral("B");
   ApplyZOrder();
 }
 

@@ -1,10 +1,10 @@
 #include "bar/bar_face.h"
 
-#include "drawing/bar_cells.h"
-#include "drawing/bevels.h"
-
 #include <array>
 #include <string_view>
+
+#include "drawing/bar_cells.h"
+#include "drawing/bevels.h"
 
 namespace qx {
 namespace {

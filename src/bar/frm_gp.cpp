@@ -78,9 +78,7 @@ IniResult FrmGp::SaveBarSettings() {
   return upDown.ok ? hyoji : upDown;
 }
 
-void FrmGp::ReportFailure(const IniResult& result) {
-  ReportIniFailure(platform_.dialogs, result);
-}
+void FrmGp::ReportFailure(const IniResult& result) { ReportIniFailure(platform_.dialogs, result); }
 
 void FrmGp::ApplyZOrder() {
   Colour topLeft;

@@ -14,7 +14,7 @@ inline constexpr int kBarHeight = 20;
 inline constexpr int kBarAreas = 37;
 inline constexpr Colour kIndicatorEdgeHiding = 0xC000C0;  // violet: "N"
 inline constexpr Colour kIndicatorNoHiding = 0xC0C000;    // teal: "F"
-inline constexpr Colour kPageLoadingColour = 0xFFFF80;     // light aqua
+inline constexpr Colour kPageLoadingColour = 0xFFFF80;    // light aqua
 
 // The launcher bar: a 632 × 20 strip centred on the top edge of the screen.
 // Its end ends the program. Its Load is the program's start-up: false when

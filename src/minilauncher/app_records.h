@@ -2,9 +2,9 @@
 
 #include <QString>
 
-#include "state/shared_state.h"
 #include "platform/platform.h"
 #include "profile/ini_store.h"
+#include "state/shared_state.h"
 
 namespace qx {
 

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "state/shared_state.h"
 #include "platform/dialogs.h"
+#include "state/shared_state.h"
 
 namespace qx {
 

@@ -1,9 +1,9 @@
 #include "minilauncher/form_settei.h"
 
 #include "drawing/bevels.h"
-#include "platform/cp932.h"
 #include "minilauncher/app_records.h"
 #include "minilauncher/file_chooser.h"
+#include "platform/cp932.h"
 
 namespace qx {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "state/shared_state.h"
 #include "platform/platform.h"
+#include "state/shared_state.h"
 
 namespace qx {
 

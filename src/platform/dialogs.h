@@ -9,7 +9,7 @@ class Form;
 
 // Message box styles and answers.
 inline constexpr int kMbOk = 0;
-inline constexpr int kMbStop = 16;         // OK with the stop icon
+inline constexpr int kMbStop = 16;           // OK with the stop icon
 inline constexpr int kMbYesNoQuestion = 36;  // Yes and No with the question icon
 inline constexpr int kAnswerOk = 1;
 inline constexpr int kAnswerYes = 6;

@@ -26,7 +26,7 @@ TEST_F(BarCommandsTest, ReleaseOnAnotherAreaRunsNothing) {
   Release(Window(), 567, 9);  // over the standard tools
   EXPECT_EQ(test.state.gPage, 1);
   EXPECT_EQ(test.state.gGroupHit, 0);
-  Press(Window(), 620, 5);    // end
+  Press(Window(), 620, 5);     // end
   Release(Window(), 620, 30);  // below the bar
   EXPECT_EQ(test.desktop.quits, 0);
 }
@@ -157,8 +157,7 @@ TEST_F(BarOpensWindowsTest, StandardToolsOpenForEitherButton) {
     ASSERT_NE(bar->MiniLauncher(), nullptr);
     EXPECT_TRUE(test.state.gAppOpen);
     EXPECT_EQ(test.state.gTool, "Tool");
-    EXPECT_EQ(WidgetOf(bar->MiniLauncher()->Window())->geometry().topLeft(),
-              QPoint(196 + 558, 20));
+    EXPECT_EQ(WidgetOf(bar->MiniLauncher()->Window())->geometry().topLeft(), QPoint(196 + 558, 20));
     KeyDown(bar->MiniLauncher()->Window(), Qt::Key_Escape);
     EXPECT_FALSE(test.state.gAppOpen);
   }

@@ -95,13 +95,12 @@ TEST_P(IndicatorTest, ShowsTheStoredSwitches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, IndicatorTest,
-    ::testing::Values(
-        IndicatorCase{"T", "N", kWhite, kShadow, 0xC000C0, "T", "N"},
-        IndicatorCase{"B", "F", kShadow, kWhite, 0xC0C000, "B", "F"},
-        IndicatorCase{"", "", kShadow, kWhite, 0xC0C000, "B", "F"},
-        IndicatorCase{"Top", "n", kWhite, kShadow, 0xC0C000, "T", "F"},
-        // Neither T nor B: the strip's plain sunken well stays, unfilled.
-        IndicatorCase{"X", "N", kShadow, kWhite, kFaceGrey, "X", "N"}));
+    ::testing::Values(IndicatorCase{"T", "N", kWhite, kShadow, 0xC000C0, "T", "N"},
+                      IndicatorCase{"B", "F", kShadow, kWhite, 0xC0C000, "B", "F"},
+                      IndicatorCase{"", "", kShadow, kWhite, 0xC0C000, "B", "F"},
+                      IndicatorCase{"Top", "n", kWhite, kShadow, 0xC0C000, "T", "F"},
+                      // Neither T nor B: the strip's plain sunken well stays, unfilled.
+                      IndicatorCase{"X", "N", kShadow, kWhite, kFaceGrey, "X", "N"}));
 
 TEST_F(BarStartupTest, MissingProfileGivesDefaultsAndCreatesNothing) {
   StartBar();
@@ -123,19 +122,18 @@ TEST_F(BarStartupTest, ASecondBarOfTheSameFolderEndsSilently) {
 }
 
 TEST_F(BarStartupTest, EndAreaWritesBothSettingsInCp932WithCrLf) {
-  const QByteArray before = IniBytes({"[Gp1]", "GpName=表計算ソフト", "; a note", "[Settei]",
-                                      "Hyoji=Z"});
+  const QByteArray before =
+      IniBytes({"[Gp1]", "GpName=表計算ソフト", "; a note", "[Settei]", "Hyoji=Z"});
   StartBar(before);
   ClickArea(620, 5);
   EXPECT_EQ(test.desktop.quits, 1);
-  EXPECT_EQ(FileBytes(test.GpIni()),
-            IniBytes({"[Gp1]", "GpName=表計算ソフト", "; a note", "[Settei]", "Hyoji=F",
-                      "UpDown=B"}));
+  EXPECT_EQ(FileBytes(test.GpIni()), IniBytes({"[Gp1]", "GpName=表計算ソフト", "; a note",
+                                               "[Settei]", "Hyoji=F", "UpDown=B"}));
 }
 
 TEST_F(BarStartupTest, CloseByTheWindowManagerSavesTheSettings) {
   StartBar(IniBytes({"[Settei]", "UpDown=T", "Hyoji=N"}));
-  ClickArea(620, 14);                     // T -> B
+  ClickArea(620, 14);                   // T -> B
   ClickArea(620, 14, Qt::RightButton);  // N -> F
   EXPECT_EQ(FileBytes(test.GpIni()), IniBytes({"[Settei]", "UpDown=T", "Hyoji=N"}));
   WidgetOf(Window())->close();

@@ -28,15 +28,15 @@ class GroupPageTest : public BarTest {
 
 TEST_F(GroupPageTest, DrawsNamedGroupsIconsInTheirCells) {
   test.screen.colours = 256;
-  StartBar(IniBytes({"[Gp1]", "GpName=一", "IconName=/icons/a.ico", "IconNo=",
-                     "[Gp30]", "GpName=三十", "IconName=/icons/a.ico", "IconNo=2",
-                     "[Gp5]", "IconName=/icons/a.ico", "IconNo=0",
-                     "[Gp7]", "GpName=七", "IconName=/icons/a.ico", "IconNo=x1"}));
+  StartBar(
+      IniBytes({"[Gp1]", "GpName=一", "IconName=/icons/a.ico", "IconNo=", "[Gp30]", "GpName=三十",
+                "IconName=/icons/a.ico", "IconNo=2", "[Gp5]", "IconName=/icons/a.ico", "IconNo=0",
+                "[Gp7]", "GpName=七", "IconName=/icons/a.ico", "IconNo=x1"}));
   EXPECT_EQ(test.state.gGroupNames[1], "一");
-  EXPECT_TRUE(SlotIs(1, kRed));     // empty IconNo: icon 0
-  EXPECT_TRUE(SlotIs(30, kGreen));  // icon 2, at (524, 2)
+  EXPECT_TRUE(SlotIs(1, kRed));       // empty IconNo: icon 0
+  EXPECT_TRUE(SlotIs(30, kGreen));    // icon 2, at (524, 2)
   EXPECT_TRUE(SlotIs(5, kFaceGrey));  // no name: no group, no icon
-  EXPECT_TRUE(SlotIs(7, kRed));     // not a whole number: icon 0
+  EXPECT_TRUE(SlotIs(7, kRed));       // not a whole number: icon 0
   // The bevels around the icon stay.
   EXPECT_EQ(At(1, 1), kWhite);
   EXPECT_EQ(At(18, 18), kShadow);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp932.h"
 #include "drawing/recording_surface.h"
 #include "platform/colour.h"
+#include "platform/cp932.h"
 #include "platform/qt/qt_surface.h"
 
 namespace qx {

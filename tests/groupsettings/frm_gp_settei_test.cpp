@@ -251,7 +251,7 @@ TEST_F(DefaultIconTest, TheSquareShowsTheShippedWindowIcon) {
     for (int step = 2; step <= 5; ++step) ClickAt(kNextX, kButtonY);
     EXPECT_TRUE(PreviewIs(kFaceGrey));  // past the last of its five icons
     ClickAt(kPrevX, kButtonY);
-    EXPECT_EQ(preview.Pixel(7, 7), kFaceGrey);   // the hole of the gear, icon 4
+    EXPECT_EQ(preview.Pixel(7, 7), kFaceGrey);  // the hole of the gear, icon 4
     EXPECT_EQ(preview.Pixel(7, 0), 0x483838u);  // its top tooth
   }));
 }

@@ -76,7 +76,8 @@ TEST_F(StoreGroupTest, EmptiedNameDeletesTheWholeGroupWithoutAsking) {
 // A name still being converted by the input method is stored as shown, not
 // taken for an empty one that would delete the group.
 TEST_F(StoreGroupTest, ANameStillBeingConvertedIsStoredAsShown) {
-  const QByteArray group = GpLines({"[Gp3]", "GpName=三", "AppName1=メモ", "ExeName1=/usr/bin/memo"});
+  const QByteArray group =
+      GpLines({"[Gp3]", "GpName=三", "AppName1=メモ", "ExeName1=/usr/bin/memo"});
   StartBar(group);
   OpenOn(3);
   EXPECT_TRUE(Run([&] {

@@ -198,10 +198,9 @@ TEST_F(FormSetteiTest, CancelAndEscapeStoreNothing) {
 TEST_F(FormSetteiTest, TheChoosersFillTheBoxesAndStoreNothing) {
   Open("35", 5, FiveApps());
   const QByteArray before = Profile();
-  test.dialogs.chosenPaths = {"/home/u/NOTEPAD.EXE", "/srv/work/any.txt", "",
-                              "/a.bat",              "/x/ab",             "/x/abcd",
-                              "/usr/bin/gimp",       "/usr/bin/pcmanfm-qt", "/x/.exe",
-                              "/x/x.tar.gz"};
+  test.dialogs.chosenPaths = {
+      "/home/u/NOTEPAD.EXE", "/srv/work/any.txt",   "",        "/a.bat",     "/x/ab", "/x/abcd",
+      "/usr/bin/gimp",       "/usr/bin/pcmanfm-qt", "/x/.exe", "/x/x.tar.gz"};
   WithSettings(2, [&](FormSettei& dialog) {
     dialog.TxtJikou().SetText("/opt/app/old.exe");
     ClickButton(dialog, kChooseExecutable);
@@ -233,10 +232,11 @@ TEST_F(FormSetteiTest, TheChoosersFillTheBoxesAndStoreNothing) {
     };
     // Only an extension of a dot and three letters goes: Linux programs
     // mostly have none.
-    for (const Choice c : {Choice{"a", "/a.bat", ""}, Choice{"ab", "/x/ab", "/x"},
-                           Choice{"abcd", "/x/abcd", "/x"}, Choice{"gimp", "/usr/bin/gimp", "/usr/bin"},
-                           Choice{"pcmanfm-qt", "/usr/bin/pcmanfm-qt", "/usr/bin"},
-                           Choice{".exe", "/x/.exe", "/x"}, Choice{"x.tar.gz", "/x/x.tar.gz", "/x"}}) {
+    for (const Choice c :
+         {Choice{"a", "/a.bat", ""}, Choice{"ab", "/x/ab", "/x"}, Choice{"abcd", "/x/abcd", "/x"},
+          Choice{"gimp", "/usr/bin/gimp", "/usr/bin"},
+          Choice{"pcmanfm-qt", "/usr/bin/pcmanfm-qt", "/usr/bin"}, Choice{".exe", "/x/.exe", "/x"},
+          Choice{"x.tar.gz", "/x/x.tar.gz", "/x"}}) {
       ClickButton(dialog, kChooseExecutable);
       EXPECT_EQ(dialog.TxtApp().Text(), QString::fromUtf8(c.title));
       EXPECT_EQ(dialog.TxtJikou().Text(), QString::fromUtf8(c.executable));
@@ -259,7 +259,9 @@ TEST_F(FormSetteiTest, AChosenDesktopEntryTakesItsJapaneseName) {
     const char* title;
   };
   const Entry entries[] = {
-      {"editor.desktop", "[Desktop Entry]\nType=Application\nName=Text Editor\nName[ja]=テキストエディタ\n", "テキストエディタ"},
+      {"editor.desktop",
+       "[Desktop Entry]\nType=Application\nName=Text Editor\nName[ja]=テキストエディタ\n",
+       "テキストエディタ"},
       {"term.desktop", "[Desktop Entry]\nName=Terminal\\sX\n", "Terminal X"},
       {"broken.desktop", "no group here\n", "broken.desktop"},
   };

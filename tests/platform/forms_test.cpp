@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
-#include <QWindow>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/fake/fakes.h"
 #include "platform/qt/qt_desktop.h"

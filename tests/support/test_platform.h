@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "state/shared_state.h"
 #include "platform/fake/fakes.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_desktop.h"
+#include "state/shared_state.h"
 
 namespace qx::test {
 

@@ -53,7 +53,7 @@ class FakeShell : public Shell {
   bool StartFileManager(QString* error) override;
 
   std::vector<ShellCall> calls;
-  std::deque<int> openResults;   // default kShellOk
+  std::deque<int> openResults;  // default kShellOk
   std::optional<QString> commandError;
   std::optional<QString> folderError;
   std::optional<QString> fileManagerError;

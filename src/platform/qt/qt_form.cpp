@@ -132,7 +132,6 @@ void FormWidget::Detach() {
   events_ = nullptr;
 }
 
-
 void FormWidget::paintEvent(QPaintEvent*) {
   if (form_) PaintSurface(*this, form_->QtCanvas());
 }

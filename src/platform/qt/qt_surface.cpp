@@ -4,8 +4,6 @@
 #include <QPainter>
 #include <QStringDecoder>
 #include <QStringEncoder>
-
-#include "platform/cp932.h"
 #include <QStringList>
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +11,8 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+
+#include "platform/cp932.h"
 
 namespace qx {
 
@@ -235,8 +235,10 @@ void QtSurface::TextOut(int x, int y, const QString& text, int byteCount) {
     const int margin = metrics.height();
     int width = 0;
     for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
-    QImage picture = MakeImage(width + 2 * margin, static_cast<int>(lines.size()) * metrics.height() + margin, kBlack, 1)
-                         .convertToFormat(QImage::Format_ARGB32);
+    QImage picture =
+        MakeImage(width + 2 * margin, static_cast<int>(lines.size()) * metrics.height() + margin,
+                  kBlack, 1)
+            .convertToFormat(QImage::Format_ARGB32);
     picture.fill(Qt::transparent);
     {
       QPainter painter(&picture);
@@ -287,7 +289,8 @@ void QtSurface::Blit(int x, int y, const QImage& picture) {
     for (int k = 0; k < mScale; ++k) {
       QRgb* target = reinterpret_cast<QRgb*>(mImage.scanLine((y + row) * mScale + k));
       for (int column = columnFirst; column < columnEnd; ++column) {
-        for (int j = 0; j < mScale; ++j) BlendInto(target[(x + column) * mScale + j], source[column]);
+        for (int j = 0; j < mScale; ++j)
+          BlendInto(target[(x + column) * mScale + j], source[column]);
       }
     }
   }
