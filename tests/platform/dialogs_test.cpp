@@ -2,9 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 
+#include "platform/fake/fakes.h"
 #include "platform/qt/qt_desktop.h"
 
 namespace qx::test {
@@ -47,6 +51,36 @@ TEST(QtDialogs, YesNoBoxSpeaksJapaneseAndAnswersSix) {
 TEST(QtDialogs, FilterPairsBecomeQtFilters) {
   EXPECT_EQ(QtFilterOf({"*.ico", "*.ico", "*.exe", "*.exe", "*.*", "*.*"}),
             "*.ico (*.ico);;*.exe (*.exe);;*.* (*.*)");
+}
+
+// Opened from a dialog under the bar, the chooser still opens in the middle
+// of the screen, its title in sight.
+TEST(QtDialogs, TheChooserOpensCentredOnTheScreen) {
+  FakeScreen screen;
+  QtDesktop desktop{screen};
+  FormEvents events;
+  auto owner = desktop.CreateForm(events);
+  owner->SetBorderStyle(BorderStyle::FixedDialog);
+  owner->Move(0, 300, 4920, 825);
+  owner->Show();
+  QRect shown;
+  QTimer poll;
+  poll.setInterval(0);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (chooser == nullptr || !chooser->isVisible()) return;
+    poll.stop();
+    shown = chooser->geometry();
+    chooser->reject();
+  });
+  poll.start();
+  QtDialogs dialogs;
+  OpenFileRecord record{QStringLiteral("作業ﾌｫﾙﾀﾞ"), QDir::tempPath(), {"*.*", "*.*"}, {}};
+  EXPECT_FALSE(dialogs.GetOpenFileName(record, owner.get()));
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_TRUE(shown.isValid());
+  EXPECT_LE(std::abs(shown.center().x() - area.center().x()), 1);
+  EXPECT_LE(std::abs(shown.center().y() - area.center().y()), 1);
 }
 
 }  // namespace
