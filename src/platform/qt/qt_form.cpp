@@ -253,11 +253,15 @@ QtForm::QtForm(FormEvents& events, Screen& screen)
   mapWatch_.setSingleShot(true);
   mapWatch_.setInterval(kMapCheckMs);
   QObject::connect(&mapWatch_, &QTimer::timeout, [this] { CheckMapped(); });
+  stackingWatch_.setSingleShot(true);
+  stackingWatch_.setInterval(0);
+  QObject::connect(&stackingWatch_, &QTimer::timeout, [this] { TellStacking(); });
   ApplyFlags();
 }
 
 QtForm::~QtForm() {
   mapWatch_.stop();
+  stackingWatch_.stop();
   if (modalLoop_) modalLoop_->quit();
   textBoxes_.clear();
   pictures_.clear();
@@ -286,7 +290,11 @@ Qt::WindowFlags QtForm::WantedFlags() const {
               Qt::MSWindowsFixedSizeDialogHint;
       break;
   }
-  if (topmost_) flags |= Qt::WindowStaysOnTopHint;
+  // On X11 the program asks the window manager for the above state itself:
+  // Qt would make a new native window at the next showing of a hidden one
+  // whose flag changed, and the panels and the window manager would have to
+  // find it anew.
+  if (topmost_ && !HasX11()) flags |= Qt::WindowStaysOnTopHint;
   return flags;
 }
 
@@ -309,10 +317,21 @@ void QtForm::ApplyFlags() {
 }
 
 void QtForm::ShowWidget() {
-  if (!inTaskbar_ && !widget_->isVisible()) KeepOutOfTaskbar(*widget_);
+  if (!widget_->isVisible()) {
+    // The states go with the window into its mapping; the window manager
+    // forgets them when a window is hidden.
+    ApplyWindowStates(*widget_, WindowStates{!inTaskbar_, topmost_});
+    aboveTold_ = topmost_;
+  }
   widget_->show();
   mapChecks_ = 0;
   mapWatch_.start();
+}
+
+void QtForm::TellStacking() {
+  if (!loaded_ || !widget_ || !widget_->isVisible() || aboveTold_ == topmost_) return;
+  ApplyWindowStates(*widget_, WindowStates{!inTaskbar_, topmost_});
+  aboveTold_ = topmost_;
 }
 
 // A window manager starting at the same moment as the program can drop the
@@ -436,6 +455,9 @@ void QtForm::SetTopmost(bool on) {
   const QPoint place(PixelsX(left_), PixelsY(top_));
   if (widget_->pos() != place) widget_->move(place);
   ShowWidget();
+  // Told once the handler is done: on and straight off again (the corner
+  // calling a bar back that is not to stay on top) only raises the window.
+  stackingWatch_.start();
   if (on) widget_->raise();
   // Placed windows take the keyboard (Escape closes the mini launcher); a
   // tip never does.

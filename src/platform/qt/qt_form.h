@@ -114,6 +114,7 @@ class QtForm : public Form {
   void ApplyFlags();
   void ShowWidget();
   void CheckMapped();
+  void TellStacking();
   int PixelsX(int twips) const;
   int PixelsY(int twips) const;
   void ResizeSurfaceToClient();
@@ -125,6 +126,7 @@ class QtForm : public Form {
   BorderStyle border_ = BorderStyle::None;
   bool inTaskbar_ = false;
   bool topmost_ = false;
+  bool aboveTold_ = false;  // what the window manager was last told
   bool loaded_ = true;
   Colour background_ = kFaceGrey;
   int left_ = 0;  // twips, as set
@@ -135,6 +137,7 @@ class QtForm : public Form {
   static constexpr int kMapCheckMs = 500;
   static constexpr int kMapChecks = 20;
   QTimer mapWatch_;
+  QTimer stackingWatch_;
   int mapChecks_ = 0;
   std::vector<std::unique_ptr<QtTextBox>> textBoxes_;
   std::vector<std::unique_ptr<QtPictureBox>> pictures_;

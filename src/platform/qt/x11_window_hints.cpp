@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace qx {
@@ -39,16 +40,6 @@ std::vector<xcb_atom_t> StatesOf(xcb_connection_t* connection, xcb_window_t wind
   return states;
 }
 
-void AddToUnmappedWindow(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t netWmState,
-                         const std::vector<xcb_atom_t>& wanted) {
-  std::vector<xcb_atom_t> states = StatesOf(connection, window, netWmState);
-  for (xcb_atom_t state : wanted) {
-    if (std::find(states.begin(), states.end(), state) == states.end()) states.push_back(state);
-  }
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, netWmState, XCB_ATOM_ATOM, 32,
-                      static_cast<uint32_t>(states.size()), states.data());
-}
-
 xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window) {
   const xcb_get_geometry_cookie_t cookie = xcb_get_geometry(connection, window);
   std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> reply(
@@ -56,15 +47,41 @@ xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window) {
   return reply ? reply->root : xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
 }
 
-// The EWMH request to add two states to a mapped window.
+// A managed window carries a WM_STATE other than withdrawn, also while the
+// window manager keeps it unmapped (another desktop, iconified).
+bool IsManaged(xcb_connection_t* connection, xcb_window_t window) {
+  const xcb_atom_t wmState = Atom(connection, "WM_STATE");
+  const xcb_get_property_cookie_t cookie =
+      xcb_get_property(connection, 0, window, wmState, XCB_GET_PROPERTY_TYPE_ANY, 0, 2);
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> state(
+      xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+  if (!state || state->type == XCB_ATOM_NONE || state->format != 32) return false;
+  if (xcb_get_property_value_length(state.get()) < 4) return false;
+  constexpr uint32_t kWithdrawn = 0;
+  return *static_cast<const uint32_t*>(xcb_get_property_value(state.get())) != kWithdrawn;
+}
+
+void SetInProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t netWmState,
+                   const std::vector<std::pair<xcb_atom_t, bool>>& wanted) {
+  std::vector<xcb_atom_t> states = StatesOf(connection, window, netWmState);
+  for (const auto& [state, on] : wanted) {
+    const auto at = std::find(states.begin(), states.end(), state);
+    if (on && at == states.end()) states.push_back(state);
+    if (!on && at != states.end()) states.erase(at);
+  }
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, netWmState, XCB_ATOM_ATOM, 32,
+                      static_cast<uint32_t>(states.size()), states.data());
+}
+
+// The EWMH request to add or remove up to two states of a managed window.
 void AskWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t netWmState,
-                      xcb_atom_t first, xcb_atom_t second) {
+                      bool add, xcb_atom_t first, xcb_atom_t second) {
   xcb_client_message_event_t message = {};
   message.response_type = XCB_CLIENT_MESSAGE;
   message.format = 32;
   message.window = window;
   message.type = netWmState;
-  message.data.data32[0] = 1;  // add
+  message.data.data32[0] = add ? 1 : 0;
   message.data.data32[1] = first;
   message.data.data32[2] = second;
   message.data.data32[3] = 1;  // from an application
@@ -75,18 +92,31 @@ void AskWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_ato
 
 }  // namespace
 
-void KeepOutOfTaskbar(QWidget& window) {
+bool HasX11() { return X11Connection() != nullptr; }
+
+void ApplyWindowStates(QWidget& window, const WindowStates& wanted) {
   xcb_connection_t* connection = X11Connection();
   if (connection == nullptr) return;
   const auto id = static_cast<xcb_window_t>(window.winId());
   const xcb_atom_t netWmState = Atom(connection, "_NET_WM_STATE");
+  if (netWmState == XCB_ATOM_NONE) return;
   const xcb_atom_t skipTaskbar = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
   const xcb_atom_t skipPager = Atom(connection, "_NET_WM_STATE_SKIP_PAGER");
-  if (netWmState == XCB_ATOM_NONE) return;
+  const xcb_atom_t above = Atom(connection, "_NET_WM_STATE_ABOVE");
+  const xcb_atom_t staysOnTop = Atom(connection, "_NET_WM_STATE_STAYS_ON_TOP");
+  // Until the window manager has taken the window it reads the property; a
+  // request for a window it does not manage yet would be lost.
+  if (!IsManaged(connection, id)) {
+    SetInProperty(connection, id, netWmState,
+                  {{skipTaskbar, wanted.skipTaskbar},
+                   {skipPager, wanted.skipTaskbar},
+                   {above, wanted.above},
+                   {staysOnTop, wanted.above}});
+  }
   if (window.isVisible()) {
-    AskWindowManager(connection, id, netWmState, skipTaskbar, skipPager);
-  } else {
-    AddToUnmappedWindow(connection, id, netWmState, {skipTaskbar, skipPager});
+    if (wanted.skipTaskbar)
+      AskWindowManager(connection, id, netWmState, true, skipTaskbar, skipPager);
+    AskWindowManager(connection, id, netWmState, wanted.above, above, staysOnTop);
   }
   xcb_flush(connection);
 }
@@ -99,14 +129,7 @@ bool LostByWindowManager(QWidget& window) {
   std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
       xcb_get_window_attributes_reply(connection, cookie, nullptr), &std::free);
   if (!attributes || attributes->map_state != XCB_MAP_STATE_UNMAPPED) return false;
-  // A managed window carries WM_STATE, also while the window manager keeps it
-  // unmapped (another desktop, iconified).
-  const xcb_atom_t wmState = Atom(connection, "WM_STATE");
-  const xcb_get_property_cookie_t property =
-      xcb_get_property(connection, 0, id, wmState, XCB_GET_PROPERTY_TYPE_ANY, 0, 2);
-  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> state(
-      xcb_get_property_reply(connection, property, nullptr), &std::free);
-  return !state || state->type == XCB_ATOM_NONE;
+  return !IsManaged(connection, id);
 }
 
 void MapAgain(QWidget& window) {

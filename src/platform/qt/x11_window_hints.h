@@ -4,12 +4,21 @@ class QWidget;
 
 namespace qx {
 
-// Asks the window manager and the panels to leave a top-level window out of
-// their task lists and pagers (the EWMH skip-taskbar and skip-pager states).
-// Before the window is mapped the states go into its _NET_WM_STATE, merged
-// with what is there, which Qt keeps when it maps the window; on a mapped
-// window they are asked of the window manager. Nothing without X11.
-void KeepOutOfTaskbar(QWidget& window);
+// Whether the program talks to an X server (and not, say, the offscreen
+// platform of the tests or a Wayland compositor directly).
+bool HasX11();
+
+// The EWMH states of a top-level window that the program keeps itself.
+struct WindowStates {
+  bool skipTaskbar = false;  // out of panels' task lists and pagers
+  bool above = false;        // above every window that is not above
+};
+
+// Puts the states on the window. An unmapped window carries them in its
+// _NET_WM_STATE, which Qt keeps and merges into when it maps the window; a
+// window the window manager manages is changed by asking the window manager.
+// Nothing without X11.
+void ApplyWindowStates(QWidget& window, const WindowStates& states);
 
 // Whether a shown window is still unmapped and unmanaged: a window manager
 // that starts in the same instant can drop the request to map it. False
