@@ -23,19 +23,26 @@ fail() {
 }
 
 e2e_start_x() {
+  e2e_start_xvfb
+  openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
+  E2E_PIDS+=($!)
+  sleep 0.5
+}
+
+# Xvfb alone on a free display, with a screen of WIDTHxHEIGHTxDEPTH
+# (1024x768x24 unless told) and any further Xvfb options; sets DISPLAY and
+# E2E_XVFB_PID.
+e2e_start_xvfb() {
   local display=90
   while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
     display=$((display + 1))
   done
-  Xvfb ":${display}" -screen 0 1024x768x24 -wr -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
+  Xvfb ":${display}" -screen 0 "${1:-1024x768x24}" -wr -nolisten tcp "${@:2}" >>"$E2E_DIR/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   E2E_PIDS+=($!)
   for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display}" ] && break; sleep 0.05; done
   export DISPLAY=":${display}"
   xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-  openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
-  E2E_PIDS+=($!)
-  sleep 0.5
 }
 
 # A program folder of our own: the programs and their data, nothing else.
@@ -89,4 +96,85 @@ e2e_click_in() {
 e2e_wait_file() {
   for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done
   return 1
+}
+
+# Ends the given processes: SIGTERM, then SIGKILL for any still there after
+# three seconds, so that a process that ignores the polite request cannot
+# hang the test.
+e2e_stop() {
+  local pid
+  for pid in "$@"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "$@"; do
+    for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  # Gone for good: a later stop must not hit a new process with a reused id.
+  local kept=() p
+  for p in "${E2E_PIDS[@]}"; do
+    for pid in "$@"; do [ "$p" = "$pid" ] && continue 2; done
+    kept+=("$p")
+  done
+  E2E_PIDS=("${kept[@]}")
+}
+
+# Ends everything the test started, Xvfb last; for an EXIT trap before
+# e2e_cleanup.
+e2e_stop_all() {
+  while [ ${#E2E_PIDS[@]} -gt 0 ]; do e2e_stop "${E2E_PIDS[-1]}"; done
+}
+
+# The window that owns the screen as its window manager, or nothing: the
+# root's check window, when it names itself (a dead manager's stale
+# property names a window that is gone).
+e2e_wm_check_window() {
+  local id self
+  id=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/# 0x/ {print $NF}')
+  [ -n "$id" ] || return 0
+  self=$(xprop -id "$id" -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/# 0x/ {print $NF}')
+  [ "$self" = "$id" ] && echo "$id"
+  return 0
+}
+
+# Waits until a window manager other than the one with check window OLD (if
+# given) owns the screen.
+e2e_wait_wm() {
+  local now
+  for _ in $(seq 100); do
+    now=$(e2e_wm_check_window)
+    [ -n "$now" ] && [ "$now" != "${1:-}" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# Map state and client geometry of the window named exactly NAME (case
+# counts, unlike xdotool's search): "IsViewable 196 0 632 20", or nothing.
+e2e_window_state() {
+  xwininfo -name "$1" 2>/dev/null | awk '
+    /Map State:/ {s = $3} /Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
+    /Width:/ {w = $2} /Height:/ {h = $2} END {if (s != "") print s, x, y, w, h}'
+}
+
+# Waits until the window named exactly NAME is in STATE ("IsViewable 196 0
+# 632 20"), looking TRIES times 50 ms apart (60 unless told); the last state
+# seen is in E2E_LAST_STATE.
+e2e_wait_state() {
+  E2E_LAST_STATE=""
+  for _ in $(seq "${3:-60}"); do
+    E2E_LAST_STATE=$(e2e_window_state "$1")
+    [ "$E2E_LAST_STATE" = "$2" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# A region of a screenshot as a PNG of its own.
+e2e_crop() {
+  convert "$E2E_DIR/$1.png" -crop "$3" +repage "$E2E_DIR/$2.png"
+}
+
+# The number of pixels in which two screenshots differ.
+e2e_diff_count() {
+  compare -metric AE "$E2E_DIR/$1.png" "$E2E_DIR/$2.png" null: 2>&1 || true
 }
