@@ -53,11 +53,13 @@ void InstallEndHandlers(QApplication& app) {
     return;
   }
   auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &app);
-  QObject::connect(notifier, &QSocketNotifier::activated, [&app] {
+  QObject::connect(notifier, &QSocketNotifier::activated, [] {
     char byte = 0;
     [[maybe_unused]] const ssize_t got = read(gSignalPipe[0], &byte, 1);
     SaveSettingsOnce();
-    app.quit();
+    // Not quit(): that asks every window to close first, and an open mini
+    // launcher would keep the bar running.
+    QCoreApplication::exit(0);
   });
   struct sigaction action = {};
   action.sa_handler = OnEndSignal;

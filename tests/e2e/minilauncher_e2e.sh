@@ -20,7 +20,8 @@ chmod +x "$E2E_DIR/app.sh"
 } >"$E2E_PROG/Gp.INI"
 
 "$E2E_PROG/qxbar" >"$E2E_DIR/qxbar.log" 2>&1 &
-E2E_PIDS+=($!)
+bar_pid=$!
+E2E_PIDS+=($bar_pid)
 e2e_wait_window QxBar >/dev/null || fail "the bar did not appear"
 sleep 0.5
 
@@ -54,4 +55,13 @@ e2e_click_in "$dialog" 350 14        # 設定
 sleep 0.7
 grep -q $'^AppName1=Edited title\r$' "$E2E_PROG/Gp.INI" || fail "the title was not stored"
 grep -q "^ExeName1=$E2E_DIR/app.sh"$'\r$' "$E2E_PROG/Gp.INI" || fail "the executable was lost"
+# The end of the session while a column is open still ends the bar, saved.
+xdotool mousemove $((196 + 9)) 9 click 1
+sleep 0.7
+e2e_shot open_again
+e2e_expect_pixel open_again 196 129 000000   # the column is open
+kill -TERM "$bar_pid"
+for _ in $(seq 50); do kill -0 "$bar_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$bar_pid" 2>/dev/null && fail "SIGTERM did not end the bar while its column was open"
+grep -q $'^UpDown=' "$E2E_PROG/Gp.INI" || fail "SIGTERM did not save the settings"
 echo "mini launcher end-to-end checks passed"
