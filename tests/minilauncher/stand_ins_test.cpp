@@ -43,15 +43,21 @@ void RunWithOwnDesktop(const char* childTest) {
                  Entry("Hidden", "/bin/false", "NoDisplay=true\nCategories=Calculator;\n"));
   WriteFileBytes(apps + "ab-terminal-calculator.desktop",
                  Entry("Console", "/bin/false", "Terminal=true\nCategories=Calculator;\n"));
-  WriteScript(r + "/editor.sh", WritesMarker(r + "/edited", "pwd"));
+  // An image viewer is no paint program.
+  WriteFileBytes(apps + "qxtest-viewer.desktop",
+                 Entry("Viewer", "/bin/false", "Categories=Graphics;RasterGraphics;Viewer;\n"));
+  WriteScript(r + "/editor.sh", WritesMarker(r + "/edited", "printf '%s\\n' \"$1\""));
   WriteFileBytes(apps + "qxtest-editor.desktop",
-                 Entry("Test Editor", r + "/editor.sh %f", "MimeType=text/plain;\n"));
+                 Entry("Test Editor", r + "/editor.sh %f", "MimeType=text/plain;text/html;\n"));
   WriteFileBytes(r + "/config/mimeapps.list",
-                 "[Default Applications]\ntext/plain=qxtest-editor.desktop\n");
+                 "[Default Applications]\ntext/plain=qxtest-editor.desktop\n"
+                 "text/html=qxtest-editor.desktop\n");
+  WriteFileBytes(r + "/QxBar.html", "<html><body>help</body></html>\n");
 
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("XDG_DATA_HOME", r + "/data");
-  env.insert("XDG_DATA_DIRS", r + "/system");
+  // The system's MIME database tells a help page from other files.
+  env.insert("XDG_DATA_DIRS", r + "/system:/usr/share");
   env.insert("XDG_CONFIG_HOME", r + "/config");
   env.insert("XDG_CONFIG_DIRS", r + "/system");
   env.insert("PATH", r + "/bin:/usr/bin:/bin");
@@ -69,6 +75,9 @@ void RunWithOwnDesktop(const char* childTest) {
 
 TEST(StandInTest, CalcExeStartsAndShowsTheCalculatorEntry) {
   RunWithOwnDesktop("CalcExeStartsAndShowsTheCalculatorEntry");
+}
+TEST(StandInTest, NotepadIsTheEditorOfTextAndWelcomeTheHelpPage) {
+  RunWithOwnDesktop("NotepadIsTheEditorOfTextAndWelcomeTheHelpPage");
 }
 TEST(StandInTest, ARealFileOfTheNameWins) { RunWithOwnDesktop("ARealFileOfTheNameWins"); }
 TEST(StandInTest, AToolWithoutACounterpartIsAMissingFile) {
@@ -112,9 +121,15 @@ TEST_F(StandInChild, CalcExeStartsAndShowsTheCalculatorEntry) {
   ClickRow(1);
   EXPECT_EQ(AwaitMarker(r + "/calculated"), QFileInfo(r + "/windows").canonicalFilePath() + "\n");
   EXPECT_TRUE(test.dialogs.messages.empty());
-  // The document type's default application stands in for the text editor.
+}
+
+TEST_F(StandInChild, NotepadIsTheEditorOfTextAndWelcomeTheHelpPage) {
   EXPECT_EQ(gio.Open("notepad.EXE", r + "/windows"), kShellOk);
-  EXPECT_FALSE(AwaitMarker(r + "/edited").isEmpty());
+  EXPECT_EQ(AwaitMarker(r + "/edited"), "\n");
+  QFile::remove(r + "/edited");
+  gio.SetHelpPage(r + "/QxBar.html");
+  EXPECT_EQ(gio.Open("Welcome.exe", r + "/windows"), kShellOk);
+  EXPECT_EQ(AwaitMarker(r + "/edited"), r + "/QxBar.html\n");
 }
 
 TEST_F(StandInChild, ARealFileOfTheNameWins) {
@@ -133,7 +148,9 @@ TEST_F(StandInChild, ARealFileOfTheNameWins) {
 }
 
 TEST_F(StandInChild, AToolWithoutACounterpartIsAMissingFile) {
-  for (const char* tool : {"Defrag.exe", "Cdplayer.exe", "Welcome.exe", "Sol.exe"}) {
+  // Welcome.exe without a help page, and Mspaint.exe beside an image viewer.
+  for (const char* tool : {"Defrag.exe", "Cdplayer.exe", "Welcome.exe", "Sol.exe",
+                           "/Program Files/Accessories/Mspaint.exe"}) {
     EXPECT_EQ(gio.Open(tool, r + "/windows"), kShellFileNotFound) << tool;
   }
   OpenTools({"Defrag.exe"});

@@ -25,7 +25,7 @@ struct Lookup {
   enum class By { kContentType, kCategories, kDesktopId, kHelpPage };
   By by;
   // A content type, the categories an entry must all have (";" between
-  // them), or a desktop id.
+  // them, "!" before one it must not have), or a desktop id.
   const char* what = "";
 };
 
@@ -42,8 +42,15 @@ struct Accessory {
 const Accessory kAccessories[] = {
     {"Notepad.exe", {{By::kContentType, "text/plain"}}},
     {"Wordpad.exe", {{By::kCategories, "WordProcessor"}, {By::kContentType, "application/rtf"}}},
-    {"Mspaint.exe", {{By::kCategories, "RasterGraphics"}}},
-    {"Calc.exe", {{By::kCategories, "Calculator"}}},
+    {"Mspaint.exe", {{By::kCategories, "RasterGraphics;!Viewer"}}},
+    // Some calculators name no category of their own.
+    {"Calc.exe",
+     {{By::kCategories, "Calculator"},
+      {By::kDesktopId, "org.gnome.Calculator.desktop"},
+      {By::kDesktopId, "galculator.desktop"},
+      {By::kDesktopId, "org.kde.kcalc.desktop"},
+      {By::kDesktopId, "mate-calc.desktop"},
+      {By::kDesktopId, "qalculate-gtk.desktop"}}},
     {"Control.exe",
      {{By::kDesktopId, "org.gnome.Settings.desktop"},
       {By::kDesktopId, "gnome-control-center.desktop"},
@@ -51,7 +58,7 @@ const Accessory kAccessories[] = {
       {By::kDesktopId, "systemsettings.desktop"},
       {By::kDesktopId, "lxqt-config.desktop"},
       {By::kDesktopId, "matecc.desktop"},
-      {By::kCategories, "Settings"}}},
+      {By::kCategories, "Settings;DesktopSettings"}}},
     {"Scandskw.exe",
      {{By::kDesktopId, "org.gnome.DiskUtility.desktop"},
       {By::kDesktopId, "gnome-disks.desktop"},
@@ -81,7 +88,10 @@ const Accessory kAccessories[] = {
       {By::kContentType, "video/x-msvideo"}}},
     // Only a player of audio CDs will do.
     {"Cdplayer.exe", {{By::kContentType, "x-content/audio-cdda"}}},
-    {"Sndrec32.exe", {{By::kCategories, "Recorder"}}},
+    {"Sndrec32.exe",
+     {{By::kCategories, "Recorder"},
+      {By::kDesktopId, "org.gnome.SoundRecorder.desktop"},
+      {By::kDesktopId, "audacity.desktop"}}},
     {"Sndvol32.exe", {{By::kCategories, "Mixer"}}},
     {"Mshearts.exe", {{By::kCategories, "CardGame"}}},
     {"Freecell.exe", {{By::kCategories, "CardGame"}}},
@@ -136,8 +146,10 @@ std::optional<QString> DefaultFor(const char* contentType) {
 }
 
 std::optional<QString> EntryWithId(const char* desktopId) {
+  // A program known by its id does the job also outside the desktop it
+  // is made for, and whatever its menus show.
   const GObjectPtr<GDesktopAppInfo> app(g_desktop_app_info_new(desktopId));
-  if (!app || !g_app_info_should_show(G_APP_INFO(app.get()))) return std::nullopt;
+  if (!app) return std::nullopt;
   return EntryFileOf(G_APP_INFO(app.get()));
 }
 
@@ -145,7 +157,8 @@ bool HasCategories(GDesktopAppInfo* app, const QStringList& wanted) {
   const QStringList categories =
       QString::fromUtf8(g_desktop_app_info_get_categories(app)).split(u';', Qt::SkipEmptyParts);
   for (const QString& category : wanted) {
-    if (!categories.contains(category)) return false;
+    const bool unwanted = category.startsWith(u'!');
+    if (categories.contains(unwanted ? category.mid(1) : category) == unwanted) return false;
   }
   return true;
 }
