@@ -77,7 +77,6 @@ const Accessory kAccessories[] = {
     {"Charmap.exe",
      {{By::kDesktopId, "org.gnome.Characters.desktop"},
       {By::kDesktopId, "gucharmap.desktop"},
-      {By::kDesktopId, "org.gnome.Charmap.desktop"},
       {By::kDesktopId, "org.kde.kcharselect.desktop"},
       {By::kDesktopId, "kcharselect.desktop"}}},
     {"Mplayer.exe",
@@ -99,8 +98,7 @@ const Accessory kAccessories[] = {
      {{By::kDesktopId, "org.gnome.Mines.desktop"},
       {By::kDesktopId, "gnome-mines.desktop"},
       {By::kDesktopId, "org.kde.kmines.desktop"},
-      {By::kDesktopId, "kmines.desktop"},
-      {By::kDesktopId, "mate-mines.desktop"}}},
+      {By::kDesktopId, "kmines.desktop"}}},
     {"Sol.exe", {{By::kCategories, "CardGame"}}},
 };
 
