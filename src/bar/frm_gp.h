@@ -39,6 +39,8 @@ class FrmGp : public DrawnWindow {
   void OpenMiniLauncher(const QString& tool);
   // Opens the settings dialog of slot gGroupHit's group; returns when it closed.
   void OpenGroupSettings();
+  // Shows the page list modally and then the page it jumped to, if any.
+  void OpenPageList();
   // The open (or last) mini launcher, null before the first.
   FormApp* MiniLauncher() { return miniLauncher_.get(); }
 
