@@ -56,6 +56,8 @@ bool FrmPage::OnLoad() {
   Form& list = *form_;
   list.SetBorderStyle(BorderStyle::None);
   list.SetShowInTaskbar(false);
+  // Shown nowhere on the borderless window; window managers and tools name it so.
+  list.SetCaption(QStringLiteral("ページ一覧"));
   list.SetBackColour(kFaceGrey);
   Surface& face = list.Canvas();
   // The editor takes the font the surface has when it is made.
