@@ -25,6 +25,16 @@ struct IniResult {
 
 QString ReadIni(const QString& section, const QString& key, const QString& file);
 
+struct IniValue {
+  QString value;
+  IniResult result;
+};
+
+// ReadIni, and whether the file could be read: a file that exists but
+// cannot be read (no permission, too large, not a file) fails with the
+// reason; a missing file, section or key succeeds with the empty text.
+IniValue ReadIniChecked(const QString& section, const QString& key, const QString& file);
+
 // An empty value is stored as such: the key's line stays, empty after "=".
 IniResult WriteIni(const QString& section, const QString& key, const QString& value,
                    const QString& file);
