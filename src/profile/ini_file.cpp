@@ -20,6 +20,9 @@ namespace {
 
 std::chrono::milliseconds gLockWait{5000};
 
+// A write in place holds its file's lock for a few flushes to disk.
+constexpr std::chrono::milliseconds kLongestReadWait{1000};
+
 qint64 Nanoseconds(const struct timespec& t) {
   return static_cast<qint64>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
@@ -114,7 +117,10 @@ ReadStatus ReadWholeFile(const ProfilePath& where, QByteArray* bytes, FileIdenti
     *reason = QStringLiteral("%1 は通常のファイルではありません").arg(LocalName(where.path));
     return ReadStatus::kFailed;
   }
-  if (!LockWaiting(fd.Get(), LOCK_SH, reason)) return ReadStatus::kFailed;
+  // Anyone who can open the file can hold its lock; a read that cannot have
+  // it goes on without, so that nobody can stop the bar from reading.
+  QString ignored;
+  LockWaiting(fd.Get(), LOCK_SH, std::min(LockWait(), kLongestReadWait), &ignored);
   const ReadStatus copy = ReadKeptCopy(where, status, bytes, reason);
   if (copy == ReadStatus::kFailed) return copy;
   *fromCopy = copy == ReadStatus::kOk;
@@ -191,7 +197,7 @@ std::unique_ptr<FolderLock> FolderLock::Acquire(const QByteArray& folder, QStrin
     return nullptr;
   }
   std::unique_ptr<FolderLock> lock(new FolderLock(fd));
-  if (!LockWaiting(fd, LOCK_EX, reason)) return nullptr;
+  if (!LockWaiting(fd, LOCK_EX, LockWait(), reason)) return nullptr;
   return lock;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The profile file on disk: finding it, reading it whole, the folder lock
-// that serialises read-modify-write cycles, and the atomic, durable replace.
+// that serialises read-modify-write cycles, the atomic, durable replace,
+// and the write in place where a replace is not possible.
 
 #include <sys/stat.h>
 

@@ -161,7 +161,7 @@ bool RewriteInPlace(const ProfilePath& where, const QByteArray& oldBytes, const 
     return false;
   }
   // Readers wait while the file is between its old and its new bytes.
-  if (!LockWaiting(fd.Get(), LOCK_EX, reason)) return false;
+  if (!LockWaiting(fd.Get(), LOCK_EX, LockWait(), reason)) return false;
   const CopyPlace place =
       FolderTakesCopies(where.folder) ? BesideTheFile(where, status) : AmongUserFiles(status);
   const mode_t copyMode = where.exists ? (status.st_mode & 0666) : (0666 & ~CurrentUmask());

@@ -76,8 +76,8 @@ bool SyncFolderAt(const QByteArray& folder, QString* reason) {
   return SyncFolder(fd.Get(), reason);
 }
 
-bool LockWaiting(int fd, int operation, QString* reason) {
-  const auto deadline = std::chrono::steady_clock::now() + LockWait();
+bool LockWaiting(int fd, int operation, std::chrono::milliseconds wait, QString* reason) {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
   auto pause = std::chrono::microseconds(200);
   for (;;) {
     if (flock(fd, operation | LOCK_NB) == 0) return true;
@@ -88,11 +88,11 @@ bool LockWaiting(int fd, int operation, QString* reason) {
     }
     if (std::chrono::steady_clock::now() >= deadline) {
       *reason = QStringLiteral("他のプログラムが設定ファイルを使用中です (%1 ミリ秒待ちました)")
-                    .arg(LockWait().count());
+                    .arg(wait.count());
       return false;
     }
     std::this_thread::sleep_for(pause);
-    pause = std::min(pause * 2, std::chrono::microseconds(10000));
+    pause = std::min(pause * 2, std::chrono::microseconds(1000));
   }
 }
 

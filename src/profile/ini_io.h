@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 
 #include "profile/ini_file.h"
 
@@ -59,6 +60,6 @@ ReadStatus ReadKeptCopy(const ProfilePath& where, const struct stat& file, QByte
                         QString* reason);
 
 // flock() with the store's wait for another program that holds the lock.
-bool LockWaiting(int fd, int operation, QString* reason);
+bool LockWaiting(int fd, int operation, std::chrono::milliseconds wait, QString* reason);
 
 }  // namespace qx::ini

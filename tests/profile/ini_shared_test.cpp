@@ -3,6 +3,7 @@
 // must say why they give nothing.
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 
 #include "profile/ini_limits.h"
@@ -147,6 +148,32 @@ TEST_F(SharedTest, CopyLeftByAKilledWriteInPlaceIsWhatReadsAndWritesSee) {
   ASSERT_TRUE(WriteIni(kA, QStringLiteral("x"), QStringLiteral("1"), Path()).ok);
   EXPECT_EQ(Bytes(), kOld + "x=1\r\n");
   ExpectNoLitter();
+}
+
+TEST_F(SharedTest, ReaderWaitsForAWriteInPlaceToFinish) {
+  Put(kOld);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A writer in place, between the old and the new bytes.
+    const int fd = open(Local(Path()).constData(), O_RDWR);
+    flock(fd, LOCK_EX);
+    (void)!pwrite(fd, "[A]\r\nk=ha", 10, 0);
+    (void)!ftruncate(fd, 10);
+    (void)!write(ready[1], "x", 1);
+    usleep(300'000);
+    (void)!pwrite(fd, kNew.constData(), static_cast<size_t>(kNew.size()), 0);
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  EXPECT_EQ(ReadIni(kA, kK, Path()), QStringLiteral("new"));
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(ready[0]);
+  close(ready[1]);
 }
 
 TEST_F(SharedTest, CheckedReadSaysWhyItGivesNothing) {
