@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace qx::ini {
 namespace {
@@ -155,6 +156,10 @@ QByteArray ToUtf16File(FileForm form, QByteArrayView utf8Bytes) {
 }
 
 QString MicrosoftForms(const QString& text) {
+  // Most texts hold none of the six, and keep sharing their data.
+  const auto first =
+      std::find_if(text.begin(), text.end(), [](QChar c) { return MicrosoftForm(c) != c; });
+  if (first == text.end()) return text;
   QString forms = text;
   for (QChar& c : forms) c = MicrosoftForm(c);
   return forms;

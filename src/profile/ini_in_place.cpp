@@ -77,7 +77,8 @@ ReadStatus ReadCopyAt(const QByteArray& path, bool ownFolder, QByteArray* bytes,
 
 // Writes the copy under a temporary name first, so that the copy's own
 // name only ever holds the whole old file.
-bool KeepCopy(const CopyPlace& place, const QByteArray& bytes, mode_t mode, QString* reason) {
+bool KeepCopy(const CopyPlace& place, const QByteArray& bytes, const struct stat& file, mode_t mode,
+              QString* reason) {
   if (place.folder.isEmpty()) {
     *reason =
         QStringLiteral("書き込み中のコピーを置く場所がありません (HOME が設定されていません)");
@@ -92,6 +93,13 @@ bool KeepCopy(const CopyPlace& place, const QByteArray& bytes, mode_t mode, QStr
   Descriptor fd(mkostemp(name.data(), O_CLOEXEC));
   if (fd.Get() < 0) {
     *reason = SystemFailure(QStringLiteral("書き込み中のコピーを作れません"), errno);
+    return false;
+  }
+  // Whoever may read the file may read its copy: the file's group, where
+  // this user may give it (a member of that group may).
+  if (fchown(fd.Get(), static_cast<uid_t>(-1), file.st_gid) != 0 && errno != EPERM) {
+    *reason = SystemFailure(QStringLiteral("書き込み中のコピーのグループを設定できません"), errno);
+    unlink(name.constData());
     return false;
   }
   bool ok = fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), bytes) && fsync(fd.Get()) == 0;
@@ -165,7 +173,7 @@ bool RewriteInPlace(const ProfilePath& where, const QByteArray& oldBytes, const 
   const CopyPlace place =
       FolderTakesCopies(where.folder) ? BesideTheFile(where, status) : AmongUserFiles(status);
   const mode_t copyMode = where.exists ? (status.st_mode & 0666) : (0666 & ~CurrentUmask());
-  if (!KeepCopy(place, oldBytes, copyMode, reason)) return false;
+  if (!KeepCopy(place, oldBytes, status, copyMode, reason)) return false;
   if (!PutBytes(fd.Get(), bytes, reason)) {
     // The old bytes back; when even that fails, the copy stays for the next
     // read and write to go by.

@@ -20,7 +20,11 @@ struct Outcome {
 QString QxIniPath() { return QStringLiteral(QX_BIN_DIR "/qxini"); }
 
 // Arguments go over as raw bytes, so that a test can hand over invalid UTF-8.
-// As another user, the superuser's child becomes nobody before it starts.
+// As another user, the superuser's child becomes nobody, in the family
+// group, before it starts.
+// A member of this group shares a profile folder with its owner.
+constexpr gid_t kFamily = 4470;
+
 Outcome RunQxIni(const QList<QByteArray>& arguments, bool asAnotherUser = false) {
   QStringList list;
   for (const QByteArray& a : arguments) list << QString::fromLocal8Bit(a);
@@ -28,7 +32,8 @@ Outcome RunQxIni(const QList<QByteArray>& arguments, bool asAnotherUser = false)
   if (asAnotherUser && geteuid() == 0) {
     process.setChildProcessModifier([] {
       constexpr uid_t kNobody = 65534;
-      if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+      const gid_t family = kFamily;
+      if (setgroups(1, &family) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
           setresuid(kNobody, kNobody, kNobody) != 0)
         _exit(97);
     });
@@ -117,6 +122,24 @@ TEST_F(QxIniTest, StoreFailureExitsWith1WithTheReason) {
   EXPECT_TRUE(run.err.contains(QString::fromLocal8Bit(file))) << run.err.toStdString();
   EXPECT_TRUE(run.err.contains(QStringLiteral("ありません"))) << run.err.toStdString();
   EXPECT_EQ(RunQxIni({"set", File(), "A", "k", "a\nb"}).exitCode, 1);
+}
+
+TEST_F(QxIniTest, SetWritesAProfileSharedInASetgidFolder) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "acting as another user needs the superuser (CI runs as root)";
+  Put("[Settei]\r\nUpDown=B\r\n");
+  const QByteArray folder = QFile::encodeName(dir_.path());
+  ASSERT_EQ(chown(folder.constData(), 0, kFamily), 0);
+  ASSERT_EQ(chmod(folder.constData(), 02775), 0);
+  ASSERT_EQ(chown(File().constData(), 0, kFamily), 0);
+  ASSERT_EQ(chmod(File().constData(), 0664), 0);
+  const Outcome run = RunQxIni({"set", File(), "Settei", "UpDown", "T"}, true);
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(Bytes(), QByteArray("[Settei]\r\nUpDown=T\r\n"));
+  struct stat status {};
+  ASSERT_EQ(stat(File().constData(), &status), 0);
+  EXPECT_EQ(status.st_uid, 0u);
+  EXPECT_EQ(status.st_gid, kFamily);
 }
 
 TEST_F(QxIniTest, GetTellsAMissingKeyFromAFileItCannotRead) {
