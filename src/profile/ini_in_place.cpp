@@ -156,7 +156,9 @@ ReadStatus ReadKeptCopy(const ProfilePath& where, const struct stat& file, QByte
 
 bool RewriteInPlace(const ProfilePath& where, const QByteArray& oldBytes, const QByteArray& bytes,
                     FileIdentity* written, QString* reason) {
-  const int flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (where.exists ? 0 : O_CREAT);
+  // A file that appeared meanwhile is not overwritten unseen.
+  const int flags =
+      O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (where.exists ? 0 : O_CREAT | O_EXCL);
   Descriptor fd(open(where.path.constData(), flags, 0666));
   if (fd.Get() < 0) {
     *reason = SystemFailure(

@@ -59,7 +59,7 @@ bool GrowsOnly(const QByteArray& folder);
 ReadStatus ReadKeptCopy(const ProfilePath& where, const struct stat& file, QByteArray* bytes,
                         QString* reason);
 
-// flock() with the store's wait for another program that holds the lock.
+// flock(), waiting at most that long for another program that holds the lock.
 bool LockWaiting(int fd, int operation, std::chrono::milliseconds wait, QString* reason);
 
 }  // namespace qx::ini
