@@ -3,6 +3,8 @@
 #include "groupsettings/frm_gp_settei.h"
 #include "profile/report.h"
 #include "profile/schema.h"
+#include "shutdown/frm_win_end.h"
+#include "swap/frm_kokan.h"
 
 namespace qx {
 
@@ -34,6 +36,9 @@ void FrmGp::AreaReleased(int area, const MouseEvent& release) {
     return;
   }
   switch (area) {
+    case 31:
+      if (!left) OpenGroupSwap();
+      break;
     case 32:
       OpenMiniLauncher(QStringLiteral("Tool"));
       break;
@@ -47,14 +52,13 @@ void FrmGp::AreaReleased(int area, const MouseEvent& release) {
       NextPage();
       break;
     case 36:
-      if (left) EndBar();
+      left ? EndBar() : OpenShutdownPanel();
       break;
     case 37:
       left ? SwitchStayOnTop() : SwitchEdgeHiding();
       break;
     default:
-      // The page list, the group swap, the filer and the shutdown panel open
-      // windows of their own.
+      // The page list and the filer open windows of their own.
       break;
   }
 }
@@ -74,6 +78,16 @@ void FrmGp::OpenGroupSettings() {
   state_.gIconNo = IniWholeNumber(ReadIni(section, kIconNo, state_.gGpIni));
   FrmGpSettei dialog(platform_, state_, *form_);
   dialog.ShowModal();
+}
+
+void FrmGp::OpenGroupSwap() {
+  FrmKokan dialog(platform_, state_, *form_);
+  dialog.ShowModal();
+}
+
+void FrmGp::OpenShutdownPanel() {
+  FrmWinEnd panel(platform_, *form_, [this] { return SaveBarSettings(); });
+  panel.ShowModal();
 }
 
 void FrmGp::StartExplorer() {

@@ -39,6 +39,9 @@ class FrmGp : public DrawnWindow {
   void OpenMiniLauncher(const QString& tool);
   // Opens the settings dialog of slot gGroupHit's group; returns when it closed.
   void OpenGroupSettings();
+  // The group swap and the shutdown panel; each returns when it closed.
+  void OpenGroupSwap();
+  void OpenShutdownPanel();
   // The open (or last) mini launcher, null before the first.
   FormApp* MiniLauncher() { return miniLauncher_.get(); }
 
