@@ -232,8 +232,8 @@ IniResult SwapIniSections(const QString& first, const QString& second, const QSt
       *reason = QStringLiteral("セクション名をこのファイルの文字コードで書けません");
       return exchanged;
     }
-    exchanged = ini::ExchangeSections(document, {ini::FoldName(first), *a},
-                                      {ini::FoldName(second), *b});
+    exchanged =
+        ini::ExchangeSections(document, {ini::FoldName(first), *a}, {ini::FoldName(second), *b});
     return exchanged;
   });
 }

@@ -35,6 +35,8 @@ bool FrmKokan::OnLoad() {
   Form& panel = *form_;
   panel.SetBorderStyle(BorderStyle::None);
   panel.SetShowInTaskbar(false);
+  // Never shown on the panel; names it to window lists and tools.
+  panel.SetCaption(QStringLiteral("グループ交換"));
   panel.SetKeyPreview(true);
   panel.SetBackColour(kFaceGrey);
   // The fields take the window's font, so the font comes first.

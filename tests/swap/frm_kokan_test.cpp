@@ -48,7 +48,8 @@ TEST_F(FrmKokanTest, HangsUnderTheRightEndOfTheBarWithFrameTextsFieldsAndButtons
     EXPECT_GT(CountColour(face, 160, 35, 190, 50, kBlack), 10);
     EXPECT_GT(CountColour(face, 18, 62, 190, 90, kPurple), 100);
     EXPECT_GT(CountColour(face, 17, 61, 190, 90, kWhite), 100);
-    EXPECT_EQ(CountColour(face, 2, 2, 192, 95, kDarkBlue), CountColour(face, 123, 31, 158, 50, kDarkBlue));
+    EXPECT_EQ(CountColour(face, 2, 2, 192, 95, kDarkBlue),
+              CountColour(face, 123, 31, 158, 50, kDarkBlue));
 
     // "交換" in dark blue and "×" in black, each inside its black outline.
     EXPECT_EQ(face.Pixel(122, 30), kBlack);
@@ -100,8 +101,8 @@ TEST_F(FrmKokanTest, EnterMovesOnThenSwapsAndRefusedSwapsLeaveTheDialogAsItWas) 
     EXPECT_TRUE(Dialog().IsLoaded());
 
     // Either field empty or zero: nothing happens.
-    for (const auto& [first, second] : {std::pair{"", "2"}, std::pair{"1", ""},
-                                        std::pair{"0", "2"}, std::pair{"1", "0000"}}) {
+    for (const auto& [first, second] :
+         {std::pair{"", "2"}, std::pair{"1", ""}, std::pair{"0", "2"}, std::pair{"1", "0000"}}) {
       Field(1)->setText(first);
       Field(2)->setText(second);
       QTest::keyClick(Field(2), Qt::Key_Return);

@@ -1,8 +1,7 @@
 // A swap killed at any moment, and a swap beside another program's writes.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <csignal>
@@ -34,8 +33,8 @@ QByteArray Group(const QByteArray& name, int apps) {
   QByteArray text = "GpName=" + name + "\r\n";
   for (int k = 1; k <= apps; ++k) {
     const QByteArray n = QByteArray::number(k);
-    text += "AppName" + n + "=" + name + " " + n + "\r\nExeName" + n + "=/usr/bin/" + name + n +
-            "\r\n";
+    text +=
+        "AppName" + n + "=" + name + " " + n + "\r\nExeName" + n + "=/usr/bin/" + name + n + "\r\n";
   }
   return text;
 }
