@@ -4,6 +4,8 @@
 #include "pagelist/frm_page.h"
 #include "profile/report.h"
 #include "profile/schema.h"
+#include "shutdown/frm_win_end.h"
+#include "swap/frm_kokan.h"
 
 namespace qx {
 
@@ -36,7 +38,7 @@ void FrmGp::AreaReleased(int area, const MouseEvent& release) {
   }
   switch (area) {
     case 31:
-      if (left) OpenPageList();
+      left ? OpenPageList() : OpenGroupSwap();
       break;
     case 32:
       OpenMiniLauncher(QStringLiteral("Tool"));
@@ -51,14 +53,13 @@ void FrmGp::AreaReleased(int area, const MouseEvent& release) {
       NextPage();
       break;
     case 36:
-      if (left) EndBar();
+      left ? EndBar() : OpenShutdownPanel();
       break;
     case 37:
       left ? SwitchStayOnTop() : SwitchEdgeHiding();
       break;
     default:
-      // The group swap, the filer and the shutdown panel open windows of
-      // their own.
+      // The filer opens a window of its own.
       break;
   }
 }
@@ -87,6 +88,16 @@ void FrmGp::OpenPageList() {
   FrmPage list(platform_, state_, *form_);
   list.ShowModal();
   if (state_.gPage != shownPage) ShowJumpedPage(shownPage);
+}
+
+void FrmGp::OpenGroupSwap() {
+  FrmKokan dialog(platform_, state_, *form_);
+  dialog.ShowModal();
+}
+
+void FrmGp::OpenShutdownPanel() {
+  FrmWinEnd panel(platform_, *form_, [this] { return SaveBarSettings(); });
+  panel.ShowModal();
 }
 
 void FrmGp::StartExplorer() {

@@ -41,6 +41,9 @@ class FrmGp : public DrawnWindow {
   void OpenGroupSettings();
   // Shows the page list modally and then the page it jumped to, if any.
   void OpenPageList();
+  // The group swap and the shutdown panel; each returns when it closed.
+  void OpenGroupSwap();
+  void OpenShutdownPanel();
   // The open (or last) mini launcher, null before the first.
   FormApp* MiniLauncher() { return miniLauncher_.get(); }
 

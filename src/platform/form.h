@@ -74,6 +74,9 @@ class TextBox {
   virtual void SetVisible(bool visible) = 0;
   virtual bool IsVisible() const = 0;
   virtual bool HasFocus() const = 0;
+  // A centred field of at most maxDigits decimal digits: nothing else can
+  // be typed or pasted into it.
+  virtual void SetNumberEntry(int maxDigits) = 0;
 };
 
 class PictureBox {

@@ -6,6 +6,7 @@
 
 #include "profile/ini_cache.h"
 #include "profile/ini_edit.h"
+#include "profile/ini_exchange.h"
 #include "profile/ini_file.h"
 #include "profile/ini_limits.h"
 
@@ -282,6 +283,25 @@ IniResult DeleteIniKey(const QString& section, const QString& key, const QString
 IniResult DeleteIniSection(const QString& section, const QString& file) {
   return Modify(file, false, [&](const IniDocument& document, QString*) {
     return ini::RemoveSection(document, ini::FoldName(section));
+  });
+}
+
+IniResult SwapIniSections(const QString& first, const QString& second, const QString& file) {
+  return Modify(file, false, [&](const IniDocument& document, QString* reason) {
+    std::optional<QByteArray> exchanged;
+    for (const QString& name : {first, second}) {
+      *reason = NameProblem(name, QStringLiteral("-"), {});
+      if (!reason->isEmpty()) return exchanged;
+    }
+    const auto a = ini::Encode(document.TextEncoding(), first);
+    const auto b = ini::Encode(document.TextEncoding(), second);
+    if (!a || !b) {
+      *reason = QStringLiteral("セクション名をこのファイルの文字コードで書けません");
+      return exchanged;
+    }
+    exchanged =
+        ini::ExchangeSections(document, {ini::FoldName(first), *a}, {ini::FoldName(second), *b});
+    return exchanged;
   });
 }
 

@@ -48,6 +48,13 @@ IniResult DeleteIniKey(const QString& section, const QString& key, const QString
 // Removes every section of that name with all its lines.
 IniResult DeleteIniSection(const QString& section, const QString& file);
 
+// Exchanges the whole contents of two sections in one locked write, so that
+// another program's update is never lost and the file never holds neither:
+// the first block of each moves byte for byte under the other's header
+// (blank lines dropped), a section left empty goes, a missing one is made.
+// A file that does not exist stays so.
+IniResult SwapIniSections(const QString& first, const QString& second, const QString& file);
+
 // Makes sure the file has reached the disk (every write already has).
 IniResult FlushIni(const QString& file);
 

@@ -90,10 +90,23 @@ TEST_F(BarCommandsTest, ExplorerStartsTheFileManagerAndReportsAFailure) {
   EXPECT_EQ(test.desktop.quits, 0);
 }
 
-TEST_F(BarCommandsTest, RightClickOnEndDoesNotEnd) {
+TEST_F(BarCommandsTest, RightClickOnEndOpensTheShutdownPanelAndDoesNotEnd) {
   StartBar();
+  bool panelShown = false;
+  QTimer poll;
+  poll.setInterval(0);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* panel = QApplication::activeModalWidget();
+    if (panel == nullptr) return;
+    poll.stop();
+    panelShown = panel->size() == QSize(52, 58);
+    QTest::keyClick(panel, Qt::Key_Escape);
+  });
+  poll.start();
   ClickArea(620, 5, Qt::RightButton);
+  EXPECT_TRUE(panelShown);
   EXPECT_EQ(test.desktop.quits, 0);
+  EXPECT_TRUE(test.session.requests.isEmpty());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QWindow>
 #include <cmath>
@@ -262,6 +264,14 @@ void QtTextBox::SetVisible(bool visible) {
 // Its own setting, whether or not its window is on the screen yet.
 bool QtTextBox::IsVisible() const { return edit_ && !edit_->isHidden(); }
 bool QtTextBox::HasFocus() const { return edit_ && edit_->hasFocus(); }
+
+void QtTextBox::SetNumberEntry(int maxDigits) {
+  if (!edit_) return;
+  edit_->setMaxLength(maxDigits);
+  edit_->setAlignment(Qt::AlignCenter);
+  edit_->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit_));
+}
 
 QtPictureBox::QtPictureBox(QWidget* parent, int left, int top, int width, int height)
     : surface_(width, height, kFaceGrey, WholeDevicePixelRatio()),

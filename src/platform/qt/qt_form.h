@@ -56,6 +56,7 @@ class QtTextBox : public TextBox {
   void SetVisible(bool visible) override;
   bool IsVisible() const override;
   bool HasFocus() const override;
+  void SetNumberEntry(int maxDigits) override;
   QLineEdit* Edit() const { return edit_; }
   // Takes text that the input method still shows as converted but not yet
   // handed over as typed.
