@@ -86,6 +86,7 @@ void FrmGp::OpenGroupSettings() {
 // The list hands a jump back through gPage alone; the bar redraws only when
 // the page changed.
 void FrmGp::OpenPageList() {
+  CloseTip();
   const int shownPage = state_.gPage;
   FrmPage list(platform_, state_, *form_);
   list.ShowModal();

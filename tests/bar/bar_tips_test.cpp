@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include "bar_fixture.h"
@@ -183,6 +186,46 @@ TEST_F(BarTipsTest, OpeningAWindowFromTheBarClosesTheTip) {
   ClickArea(20, 5);  // opens group 2's mini launcher
   EXPECT_FALSE(Tip().IsOpen());
   EXPECT_EQ(test.state.gTipArea, 2);
+}
+
+// Clicks the bar at (x, y) with button and answers the modal window that
+// opens with Escape; whether the tip was open while that window showed.
+bool TipOpenBehindModal(FrmGp& bar, int x, int y, Qt::MouseButton button, bool& seen) {
+  bool tipOpen = true;
+  QTimer poll;
+  poll.setInterval(0);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* barWidget = WidgetOf(bar.Window());
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible() || w == barWidget || w->isModal() == false) continue;
+      poll.stop();
+      seen = true;
+      tipOpen = bar.Tip().IsOpen();
+      QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+      if (w->isVisible()) QTest::keyClick(w, Qt::Key_Escape);
+      return;
+    }
+  });
+  poll.start();
+  Click(bar.Window(), x, y, button);
+  return tipOpen;
+}
+
+TEST_F(BarTipsTest, ModalWindowsOfTheBarCloseTheTipFirst) {
+  StartWithGroups();
+  struct Case {
+    int x, y;
+    Qt::MouseButton button;
+  };
+  const Case cases[] = {{549, 9, Qt::LeftButton}, {20, 5, Qt::RightButton}};
+  for (const Case& c : cases) {
+    MoveOver(Window(), 300, 5);
+    MoveOver(Window(), c.x, c.y);
+    ASSERT_TRUE(Tip().IsOpen()) << c.x;
+    bool seen = false;
+    EXPECT_FALSE(TipOpenBehindModal(*bar, c.x, c.y, c.button, seen)) << c.x;
+    EXPECT_TRUE(seen) << "no window opened from " << c.x;
+  }
 }
 
 TEST_F(BarTipsTest, EdgeHidingAtTheLeftEdgeAndBackThroughTheCorner) {
