@@ -13,16 +13,15 @@ printf '[Gp5]\r\nGpName=memo\r\n[Settei]\r\nUpDown=T\r\nHyoji=N\r\n' >"$E2E_PROG
 # the focus that the tip must leave alone.
 xmessage -geometry +300+400 "focus stays here" &
 E2E_PIDS+=($!)
-e2e_wait_window xmessage >/dev/null || fail "xmessage did not appear"
+focus=$(e2e_wait_window xmessage) || fail "xmessage did not appear"
 
 "$E2E_PROG/qxbar" >"$E2E_DIR/qxbar.log" 2>&1 &
 E2E_PIDS+=($!)
 e2e_wait_window QxBar >/dev/null || fail "the bar did not appear"
 e2e_wait_state QxBar "IsViewable 196 0 632 20" || fail "the bar is at $E2E_LAST_STATE"
 
-xdotool mousemove 400 450 click 1
-sleep 0.3
-focus=$(xdotool getwindowfocus)
+xdotool windowactivate --sync "$focus" 2>/dev/null || xdotool windowfocus --sync "$focus"
+[ "$(xdotool getwindowfocus)" = "$focus" ] || fail "xmessage did not take the focus"
 
 # Group 5: cell x = 73 ... 90 of the bar; the tip starts at the cell's middle.
 xdotool mousemove $((196 + 80)) 9
@@ -78,8 +77,11 @@ e2e_wait_state QxBar "IsViewable 196 0 632 20" 2 || fail "y = 8 at the edge move
 xdotool mousemove 500 300
 xmessage -geometry 400x100+150+0 "over the bar" &
 E2E_PIDS+=($!)
-e2e_wait_window xmessage >/dev/null
-sleep 0.8
+for _ in $(seq 100); do
+  [ "$(xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | wc -l)" -ge 2 ] && break
+  sleep 0.1
+done
+sleep 0.5
 e2e_shot covered
 e2e_expect_pixel covered 196 0 000000
 e2e_expect_pixel covered 197 1 ffffff
