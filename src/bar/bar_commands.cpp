@@ -68,6 +68,8 @@ void FrmGp::OpenMiniLauncher(const QString& tool) {
   state_.gTool = tool;
   if (!miniLauncher_ || !miniLauncher_->IsLoaded()) {
     miniLauncher_ = std::make_unique<FormApp>(platform_, state_, *form_);
+    miniLauncher_->tip = &tip_;
+    miniLauncher_->closeTip = [this] { CloseTip(); };
     miniLauncher_->Load();
   }
   miniLauncher_->Window().SetTopmost(true);
@@ -77,6 +79,7 @@ void FrmGp::OpenGroupSettings() {
   const QString section = GroupSection(GroupNumber(state_.gPage, state_.gGroupHit));
   state_.gIconName = ReadIni(section, kIconName, state_.gGpIni);
   state_.gIconNo = IniWholeNumber(ReadIni(section, kIconNo, state_.gGpIni));
+  CloseTip();
   FrmGpSettei dialog(platform_, state_, *form_);
   dialog.ShowModal();
 }
@@ -84,6 +87,7 @@ void FrmGp::OpenGroupSettings() {
 // The list hands a jump back through gPage alone; the bar redraws only when
 // the page changed.
 void FrmGp::OpenPageList() {
+  CloseTip();
   const int shownPage = state_.gPage;
   FrmPage list(platform_, state_, *form_);
   list.ShowModal();

@@ -12,7 +12,8 @@ FrmGp::FrmGp(Platform& platform, SharedState& state)
                                   .pressed = &state.gGroupHit,
                                   // Escape on the bar closes the open column instead.
                                   .closesOnEscape = false}),
-      state_(state) {}
+      state_(state),
+      tip_(platform) {}
 
 FrmGp::~FrmGp() = default;
 
@@ -119,6 +120,21 @@ void FrmGp::Tick() {
       if (state_.gUpDown == QStringLiteral("B")) form_->SetTopmost(false);
     }
   }
+  // While the mini launcher is open the tip is its app list.
+  if (!state_.gAppOpen && PointerLeftBar(state_.gCursor)) {
+    state_.gTipArea = 0;
+    CloseTip();
+  }
+}
+
+// Left or right of the bar, or more than 20 pixels below the top of the screen.
+bool FrmGp::PointerLeftBar(ScreenPoint pointer) {
+  const double screen = platform_.screen.WidthTwips();
+  const double bar = form_->Width();
+  const double twipsX = state_.gTwipsX;
+  const double left = (screen - bar) / 2 / twipsX;
+  const double right = (screen + bar) / 2 / twipsX;
+  return pointer.x < left || pointer.y > kBarHeight || pointer.x > right;
 }
 
 }  // namespace qx

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "drawing/button_tip.h"
 #include "drawing/drawn_window.h"
 #include "minilauncher/form_app.h"
 #include "profile/ini_store.h"
@@ -15,6 +16,8 @@ inline constexpr int kBarAreas = 37;
 inline constexpr Colour kIndicatorEdgeHiding = 0xC000C0;  // violet: "N"
 inline constexpr Colour kIndicatorNoHiding = 0xC0C000;    // teal: "F"
 inline constexpr Colour kPageLoadingColour = 0xFFFF80;    // light aqua
+// The tip area of the lower half of the last cell, the two switches.
+inline constexpr int kTipAreaSwitches = 350;
 
 // The launcher bar: a 632 × 20 strip centred on the top edge of the screen.
 // Its end ends the program. Its Load is the program's start-up: false when
@@ -47,8 +50,14 @@ class FrmGp : public DrawnWindow {
   // The open (or last) mini launcher, null before the first.
   FormApp* MiniLauncher() { return miniLauncher_.get(); }
 
-  // The timer's work: edge hiding.
+  // The timer's work: edge hiding, and closing the hover tip once the
+  // pointer has left the bar.
   void Tick();
+  // Closes the hover tip; gTipArea stays, so the tip comes back only on
+  // another area.
+  void CloseTip();
+  // The tip window of the hover tips and the mini launcher's app list.
+  ButtonTip& Tip() { return tip_; }
 
   long long ColorCount() const { return mColorCount; }
   Colour IndicatorColor() const { return mIndicatorColor; }
@@ -57,6 +66,7 @@ class FrmGp : public DrawnWindow {
   // FormEvents
   bool QueryUnload() override;
   void KeyDown(int keyCode, int shift) override;
+  void MouseMove(const MouseEvent& move) override;
 
  private:
   bool OnLoad() override;
@@ -70,10 +80,14 @@ class FrmGp : public DrawnWindow {
   void SwitchEdgeHiding();
   void EndBar();
   void ReportFailure(const IniResult& result);
+  void ShowBarTip(int tipArea, const QString& text);
+  bool PointerLeftBar(ScreenPoint pointer);
 
   SharedState& state_;
   std::unique_ptr<InstanceGuard> instance_;
   std::unique_ptr<Timer> Tm;
+  // Before the mini launcher, which uses it until it is dropped.
+  ButtonTip tip_;
   std::unique_ptr<FormApp> miniLauncher_;
   long long mColorCount = 0;
   Colour mIndicatorColor = kIndicatorNoHiding;

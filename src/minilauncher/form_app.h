@@ -8,6 +8,7 @@
 
 namespace qx {
 
+class ButtonTip;
 class FormSettei;
 
 inline constexpr int kMiniLauncherWidthTwips = 300;
@@ -42,6 +43,11 @@ class FormApp : public DrawnWindow {
 
   // Closes the tip window; empty while there is none.
   std::function<void()> closeTip;
+  // The tip window that lists the titles on show; null for none.
+  ButtonTip* tip = nullptr;
+
+  // FormEvents
+  void MouseMove(const MouseEvent& move) override;
 
  private:
   bool OnLoad() override;

@@ -1,5 +1,7 @@
 #include "support/driver.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -26,6 +28,14 @@ void Click(Form& form, int x, int y, Qt::MouseButton button, Qt::KeyboardModifie
 }
 
 void MoveTo(Form& form, int x, int y) { QTest::mouseMove(WidgetOf(form), QPoint(x, y)); }
+
+void MoveOver(Form& form, int x, int y) {
+  QWidget* widget = WidgetOf(form);
+  const QPointF local(x, y);
+  QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &move);
+}
 
 void KeyDown(Form& form, Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QWidget* target = WidgetOf(form);

@@ -19,6 +19,9 @@ void Release(Form& form, int x, int y, Qt::MouseButton button = Qt::LeftButton,
 void Click(Form& form, int x, int y, Qt::MouseButton button = Qt::LeftButton,
            Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void MoveTo(Form& form, int x, int y);
+// A move handed to the form's window itself, whatever window lies at that
+// place of the screen, and also when the pointer is already there.
+void MoveOver(Form& form, int x, int y);
 void KeyDown(Form& form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // The surface pixel at (x, y) as &HBBGGRR.
 Colour PixelAt(Form& form, int x, int y);

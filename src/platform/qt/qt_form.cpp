@@ -329,7 +329,10 @@ Qt::WindowFlags QtForm::WantedFlags() const {
       if (!inTaskbar_) flags |= Qt::Tool;
       break;
     case BorderStyle::FixedSingle:
-      flags = Qt::ToolTip | Qt::FramelessWindowHint;
+      // A tip: never framed by the window manager, never given the focus,
+      // so that a text box being typed in or the program under the pointer
+      // keeps it.
+      flags = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
       break;
     case BorderStyle::FixedDialog:
       flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -416,6 +419,9 @@ int QtForm::PixelsY(int twips) const {
 
 void QtForm::SetBorderStyle(BorderStyle style) {
   border_ = style;
+  const bool tip = style == BorderStyle::FixedSingle;
+  widget_->setAttribute(Qt::WA_ShowWithoutActivating, tip);
+  if (tip) widget_->setFocusPolicy(Qt::NoFocus);
   ApplyFlags();
 }
 
