@@ -95,6 +95,7 @@ void FrmGp::OpenPageList() {
 }
 
 void FrmGp::OpenGroupSwap() {
+  CloseTip();
   FrmKokan dialog(platform_, state_, *form_);
   dialog.ShowModal();
 }

@@ -217,7 +217,8 @@ TEST_F(BarTipsTest, ModalWindowsOfTheBarCloseTheTipFirst) {
     int x, y;
     Qt::MouseButton button;
   };
-  const Case cases[] = {{549, 9, Qt::LeftButton}, {20, 5, Qt::RightButton}};
+  const Case cases[] = {
+      {549, 9, Qt::LeftButton}, {549, 9, Qt::RightButton}, {20, 5, Qt::RightButton}};
   for (const Case& c : cases) {
     MoveOver(Window(), 300, 5);
     MoveOver(Window(), c.x, c.y);
