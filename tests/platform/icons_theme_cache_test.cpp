@@ -141,8 +141,8 @@ TEST_F(ThemeCache, CachedThemesGiveTheSameFilesAsTheFilesThemselves) {
   const auto queries = Queries();
   const QStringList expected = Answers("qxcache", probed_.path(), queries);
   EXPECT_EQ(Answers("qxcache", cached_.path(), queries), expected);
-  for (const char* from : {"/qxcache/16x16/", "/qxcache/16x16@2/", "/qxcache/scalable/",
-                           "/hicolor/", "/pixmaps/"}) {
+  for (const char* from :
+       {"/qxcache/16x16/", "/qxcache/16x16@2/", "/qxcache/scalable/", "/hicolor/", "/pixmaps/"}) {
     EXPECT_EQ(expected.filter(from).isEmpty(), false) << "nothing found in " << from;
   }
 }
