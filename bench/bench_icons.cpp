@@ -1,18 +1,23 @@
 // Icons of a bar page: 30 lookups over icon files, Windows programs, PNGs
 // and desktop entries whose icons come from a theme. Cold is a fresh icon
 // source (the files themselves are in the page cache); warm reuses one, as
-// the bar does from one page load to the next.
+// the bar does from one page load to the next. The page of theme icons runs
+// on a large generated theme (bench/make_large_theme.sh) with and without its
+// icon-theme.cache, and on Papirus where it is installed.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <vector>
 
 #include "drawing/file_icon.h"
 #include "platform/gio/gio_icon_source.h"
+#include "platform/gio/icon_theme.h"
 #include "platform/icons_fixtures.h"
 #include "platform/qt/qt_surface.h"
 
@@ -103,6 +108,123 @@ void BM_DrawPageWarm(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawPageWarm)->Unit(benchmark::kMillisecond);
 
+// A page of 30 desktop entries whose icons a theme names.
+struct ThemePage {
+  QString theme;
+  QStringList entries;
+  QStringList names;
+  QString unavailable;  // why the theme could not be had
+};
+ThemePage gLargePlain{"qxlarge-plain", {}, {}, {}};
+ThemePage gLargeCached{"qxlarge-cached", {}, {}, {}};
+ThemePage gPapirus{"Papirus", {}, {}, {}};
+
+void MakeEntries(ThemePage& page) {
+  for (const QString& name : page.names) {
+    const QString entry = gRoot->path() + "/entries/" + page.theme + "-" + name + ".desktop";
+    Write(entry, ("[Desktop Entry]\nType=Application\nExec=true\nIcon=" + name + "\n").toUtf8());
+    page.entries << entry;
+  }
+}
+
+void MakeLargeTheme(ThemePage& page, bool cached) {
+  if (cached && QStandardPaths::findExecutable("gtk-update-icon-cache").isEmpty()) {
+    page.unavailable = "gtk-update-icon-cache is not installed";
+    return;
+  }
+  const QString png = gRoot->path() + "/large.png";
+  Write(png, SolidPng(16, Qt::green));
+  QStringList arguments{QString(QX_BENCH_DIR) + "/make_large_theme.sh",
+                        gRoot->path() + "/data/icons", page.theme, png};
+  if (cached) arguments << "--cache";
+  if (QProcess::execute("bash", arguments) != 0) {
+    page.unavailable = "make_large_theme.sh failed";
+    return;
+  }
+  for (int i = 0; i < 30; ++i) page.names << QString("qx-large-%1").arg(i);
+  MakeEntries(page);
+}
+
+// The first 30 application icons of Papirus' 16 × 16 folder, from the
+// system's data folder.
+void FindPapirus(ThemePage& page) {
+  const QString apps = "/usr/share/icons/Papirus/16x16/apps";
+  const QStringList files = QDir(apps).entryList({"*.svg"}, QDir::Files, QDir::Name);
+  if (files.size() < 30) {
+    page.unavailable = "Papirus is not installed (Debian: papirus-icon-theme)";
+    return;
+  }
+  for (int i = 0; i < 30; ++i) page.names << QFileInfo(files[i]).completeBaseName();
+  MakeEntries(page);
+}
+
+// The system's data folders for the runs on an installed theme.
+class SystemData {
+ public:
+  explicit SystemData(bool wanted) : saved_(qgetenv("XDG_DATA_DIRS")), wanted_(wanted) {
+    if (wanted_) setenv("XDG_DATA_DIRS", "/usr/local/share:/usr/share", 1);
+  }
+  ~SystemData() {
+    if (wanted_) setenv("XDG_DATA_DIRS", saved_.constData(), 1);
+  }
+
+ private:
+  QByteArray saved_;
+  bool wanted_;
+};
+
+bool Usable(const ThemePage& page, benchmark::State& state) {
+  if (page.unavailable.isEmpty()) return true;
+  const std::string note = ("skipped: " + page.unavailable).toStdString();
+  state.SkipWithError(note.c_str());
+  return false;
+}
+
+void LoadThemePage(qx::IconSource& icons, const ThemePage& page, benchmark::State& state) {
+  int found = 0;
+  for (const QString& entry : page.entries) found += icons.SmallIcon(entry, 0).has_value();
+  if (found != page.entries.size()) state.SkipWithError("a theme icon was not found");
+}
+
+// 30 theme icons of desktop entries, lookups and decoding, with a fresh source.
+void BM_ThemePageCold(benchmark::State& state, ThemePage* page) {
+  if (!Usable(*page, state)) return;
+  const SystemData system(page == &gPapirus);
+  for (auto _ : state) {
+    qx::GioIconSource icons(page->theme);
+    LoadThemePage(icons, *page, state);
+  }
+}
+BENCHMARK_CAPTURE(BM_ThemePageCold, large_plain, &gLargePlain)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ThemePageCold, large_cached, &gLargeCached)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ThemePageCold, papirus, &gPapirus)->Unit(benchmark::kMillisecond);
+
+void BM_ThemePageWarm(benchmark::State& state, ThemePage* page) {
+  if (!Usable(*page, state)) return;
+  const SystemData system(page == &gPapirus);
+  qx::GioIconSource icons(page->theme);
+  LoadThemePage(icons, *page, state);
+  for (auto _ : state) LoadThemePage(icons, *page, state);
+}
+BENCHMARK_CAPTURE(BM_ThemePageWarm, large_plain, &gLargePlain)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ThemePageWarm, large_cached, &gLargeCached)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ThemePageWarm, papirus, &gPapirus)->Unit(benchmark::kMillisecond);
+
+// The lookups alone, names to files, with a fresh lookup.
+void BM_ThemeLookupCold(benchmark::State& state, ThemePage* page) {
+  if (!Usable(*page, state)) return;
+  const SystemData system(page == &gPapirus);
+  for (auto _ : state) {
+    qx::IconThemeLookup lookup(page->theme);
+    int found = 0;
+    for (const QString& name : page->names) found += lookup.FindIcon(name).has_value();
+    if (found != page->names.size()) state.SkipWithError("a theme icon was not found");
+  }
+}
+BENCHMARK_CAPTURE(BM_ThemeLookupCold, large_plain, &gLargePlain)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ThemeLookupCold, large_cached, &gLargeCached)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ThemeLookupCold, papirus, &gPapirus)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,6 +237,9 @@ int main(int argc, char** argv) {
   setenv("GIO_USE_VFS", "local", 1);
   QApplication app(argc, argv);
   MakePage();
+  MakeLargeTheme(gLargePlain, false);
+  MakeLargeTheme(gLargeCached, true);
+  FindPapirus(gPapirus);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

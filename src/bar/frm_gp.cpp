@@ -111,8 +111,12 @@ void FrmGp::OnUnload() { platform_.desktop.Quit(); }
 
 void FrmGp::Tick() {
   const bool visible = form_->IsVisible();
+  // Asking the display for the pointer is a round trip that wakes every
+  // thread of the program: the tick asks only when it acts on the answer.
+  const bool hiding = state_.gHyoji == QStringLiteral("N");
+  if (!hiding && state_.gTipArea == 0) return;
   state_.gCursor = platform_.screen.CursorPos();
-  if (state_.gHyoji == QStringLiteral("N") && state_.gCursor.x == 0) {
+  if (hiding && state_.gCursor.x == 0) {
     if (visible && state_.gCursor.y > 16) {
       form_->Hide();
     } else if (state_.gCursor.y == 0) {

@@ -18,8 +18,6 @@
 namespace qx {
 namespace {
 
-constexpr auto kRebuildInterval = std::chrono::seconds(5);
-
 QString StringOf(GDesktopAppInfo* info, const char* key) {
   gchar* value = g_desktop_app_info_get_string(info, key);
   const QString text = QString::fromUtf8(value);
@@ -82,12 +80,11 @@ void DesktopApps::Rebuild() {
       return std::tie(a.precedence, a.entryFile) < std::tie(b.precedence, b.entryFile);
     });
   }
-  built_ = std::chrono::steady_clock::now();
   stale_ = false;
 }
 
 std::optional<QString> DesktopApps::EntryRunning(const QString& programPath) {
-  if (stale_ || std::chrono::steady_clock::now() - built_ > kRebuildInterval) Rebuild();
+  if (stale_) Rebuild();
   const QString wanted = CanonicalOrSelf(QFileInfo(programPath).absoluteFilePath());
   QStringList names{QFileInfo(programPath).fileName(), QFileInfo(wanted).fileName()};
   names.removeDuplicates();

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QString>
-#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -10,8 +9,9 @@ namespace qx {
 
 // The installed applications (desktop entries in the XDG applications
 // folders, as GIO knows them) by the program that their Exec or TryExec
-// runs. Read again when GIO reports a change, and at least every few seconds
-// in case no event loop delivers that report.
+// runs. Built at the first question and again only after GIO reports a
+// change, which it delivers through the event loop of the thread that made
+// the table.
 class DesktopApps {
  public:
   DesktopApps();
@@ -36,7 +36,6 @@ class DesktopApps {
   void* monitor_ = nullptr;
   unsigned long handler_ = 0;
   bool stale_ = true;
-  std::chrono::steady_clock::time_point built_;
   QHash<QString, std::vector<App>> appsByProgramName_;
 };
 

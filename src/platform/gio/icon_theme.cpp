@@ -1,6 +1,7 @@
 #include "platform/gio/icon_theme.h"
 
 #include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <algorithm>
 #include <iterator>
@@ -15,8 +16,12 @@ namespace {
 
 constexpr auto kRecheckInterval = std::chrono::seconds(2);
 constexpr int kMaxThemes = 16;
-constexpr int kMaxNamesPerFolder = 100000;
+constexpr int kMaxProbedPerFolder = 4096;
+constexpr qint64 kMaxCacheBytes = qint64{256} << 20;
+// The types an icon file may have, best first.
 const char* const kExtensions[] = {".png", ".svg", ".xpm"};
+const std::pair<std::uint16_t, const char*> kCachedExtensions[] = {
+    {IconThemeCache::kPng, ".png"}, {IconThemeCache::kSvg, ".svg"}, {IconThemeCache::kXpm, ".xpm"}};
 
 // A folder of a larger scale holds its icons at size × scale pixels, for
 // screens of that many device pixels per pixel; a 32 × 32 side is such a
@@ -76,60 +81,135 @@ std::optional<QString> IconThemeLookup::FindIcon(const QString& name, int side) 
   RefreshThemes();
   const QString plain = PlainName(name);
   for (Theme& theme : themes_) {
-    for (const IconThemeFolder& folder : FoldersFor(theme, side)) {
-      for (const QString& root : theme.roots) {
-        if (auto found = FindInFolder(root + u'/' + folder.path, plain)) return found;
-      }
-    }
+    if (auto found = FindInTheme(theme, plain, side)) return found;
   }
   for (const QString& folder : pixmapFolders_) {
     if (auto found = FindInFolder(folder, plain)) return found;
-    if (plain != name && ListingOf(folder).names.contains(name)) return folder + u'/' + name;
   }
   return std::nullopt;
 }
 
-const std::vector<IconThemeFolder>& IconThemeLookup::FoldersFor(Theme& theme, int side) {
+const std::vector<int>& IconThemeLookup::FoldersFor(Theme& theme, int side) {
   const auto kept = theme.ranked.constFind(side);
   if (kept != theme.ranked.constEnd()) return *kept;
-  std::vector<IconThemeFolder> folders;
-  std::copy_if(theme.folders.begin(), theme.folders.end(), std::back_inserter(folders),
-               [side](const IconThemeFolder& folder) { return UsableFor(folder, side); });
-  std::stable_sort(folders.begin(), folders.end(),
-                   [side](const IconThemeFolder& a, const IconThemeFolder& b) {
-                     return FolderRank(a, side) < FolderRank(b, side);
-                   });
+  std::vector<int> folders;
+  for (int i = 0; i < static_cast<int>(theme.folders.size()); ++i) {
+    if (UsableFor(theme.folders[i], side)) folders.push_back(i);
+  }
+  std::stable_sort(folders.begin(), folders.end(), [&theme, side](int a, int b) {
+    return FolderRank(theme.folders[a], side) < FolderRank(theme.folders[b], side);
+  });
   return *theme.ranked.insert(side, std::move(folders));
 }
 
-std::optional<QString> IconThemeLookup::FindInFolder(const QString& folder, const QString& name) {
-  const Listing& listing = ListingOf(folder);
-  if (!listing.folder) return std::nullopt;
-  for (const char* extension : kExtensions) {
-    const QString file = name + QLatin1String(extension);
-    if (listing.names.contains(file)) return folder + u'/' + file;
+// Folder by folder in the order of preference, each in every base folder
+// of the theme; the cache of a base folder answers for the folders it covers.
+std::optional<QString> IconThemeLookup::FindInTheme(Theme& theme, const QString& name, int side) {
+  struct Answers {
+    const Cache* cache = nullptr;
+    std::vector<IconThemeCache::Image> images;
+  };
+  std::vector<Answers> answers(theme.roots.size());
+  for (qsizetype i = 0; i < theme.roots.size(); ++i) CacheOf(theme, theme.roots[i]);
+  const QByteArray key = name.toUtf8();
+  for (qsizetype i = 0; i < theme.roots.size(); ++i) {
+    const Cache& cache = caches_.find(theme.roots[i])->second;
+    if (!cache.index) continue;
+    answers[i].cache = &cache;
+    answers[i].images = cache.index->ImagesOf(key);
+  }
+  for (const int folder : FoldersFor(theme, side)) {
+    for (qsizetype i = 0; i < theme.roots.size(); ++i) {
+      const QString base = theme.roots[i] + u'/' + theme.folders[folder].path;
+      const int cached = answers[i].cache ? answers[i].cache->folderOf[folder] : -1;
+      if (cached < 0) {
+        if (auto found = FindInFolder(base, name)) return found;
+        continue;
+      }
+      for (const IconThemeCache::Image& image : answers[i].images) {
+        if (image.folder != cached) continue;
+        for (const auto& [suffix, extension] : kCachedExtensions) {
+          if (image.suffixes & suffix) return base + u'/' + name + QLatin1String(extension);
+        }
+      }
+    }
   }
   return std::nullopt;
 }
 
-const IconThemeLookup::Listing& IconThemeLookup::ListingOf(const QString& folder) {
+// A cache counts while it is not older than the theme's folder, to the
+// second, as GTK has it: adding or removing an icon without updating the
+// cache makes it stale.
+const IconThemeLookup::Cache& IconThemeLookup::CacheOf(const Theme& theme, const QString& root) {
   const Clock::time_point now = Clock::now();
-  Listing& listing = listings_[folder];
-  if (listing.checked != Clock::time_point() && now - listing.checked < kRecheckInterval) {
-    return listing;
+  Cache& cache = caches_[root];
+  if (cache.checked != Clock::time_point() && now - cache.checked < kRecheckInterval) {
+    return cache;
   }
-  const bool first = listing.checked == Clock::time_point();
-  listing.checked = now;
-  const auto identity = IdentityOfPath(folder);
-  if (!first && identity == listing.folder) return listing;
-  listing.folder = identity;
-  listing.names.clear();
-  if (!identity) return listing;
-  const QStringList names = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
-  for (qsizetype i = 0; i < std::min<qsizetype>(names.size(), kMaxNamesPerFolder); ++i) {
-    listing.names.insert(names[i]);
+  const bool first = cache.checked == Clock::time_point();
+  cache.checked = now;
+  const QString path = root + QStringLiteral("/icon-theme.cache");
+  auto file = IdentityOfFile(path);
+  auto folder = IdentityOfPath(root);
+  if (!first && file == cache.file && folder == cache.root) return cache;
+  cache.file = file;
+  cache.root = folder;
+  cache.index.reset();
+  cache.mapped.reset();
+  cache.folderOf.clear();
+  constexpr std::int64_t kNsPerSecond = 1000000000;
+  if (!file || !folder || file->size > kMaxCacheBytes ||
+      file->modifiedNs / kNsPerSecond < folder->modifiedNs / kNsPerSecond) {
+    return cache;
   }
-  return listing;
+  cache.mapped = std::make_unique<QFile>(path);
+  const uchar* bytes = nullptr;
+  if (cache.mapped->open(QIODevice::ReadOnly)) bytes = cache.mapped->map(0, file->size);
+  if (bytes == nullptr) {
+    cache.mapped.reset();
+    return cache;
+  }
+  cache.index = IconThemeCache::Read(
+      QByteArrayView(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(file->size)));
+  if (!cache.index) return cache;
+  for (const IconThemeFolder& themeFolder : theme.folders) {
+    cache.folderOf.push_back(cache.index->FolderIndex(themeFolder.path));
+  }
+  return cache;
+}
+
+IconThemeLookup::Folder& IconThemeLookup::FolderAt(const QString& path) {
+  const Clock::time_point now = Clock::now();
+  Folder& folder = probedFolders_[path];
+  if (folder.checked != Clock::time_point() && now - folder.checked < kRecheckInterval) {
+    return folder;
+  }
+  const bool first = folder.checked == Clock::time_point();
+  folder.checked = now;
+  const auto identity = IdentityOfPath(path);
+  if (!first && identity == folder.identity) return folder;
+  folder.identity = identity;
+  folder.probed.clear();
+  return folder;
+}
+
+std::optional<QString> IconThemeLookup::FindInFolder(const QString& path, const QString& name) {
+  Folder& folder = FolderAt(path);
+  if (!folder.identity) return std::nullopt;
+  auto probed = folder.probed.constFind(name);
+  if (probed == folder.probed.constEnd()) {
+    if (folder.probed.size() >= kMaxProbedPerFolder) folder.probed.clear();
+    int found = -1;
+    for (int i = 0; i < static_cast<int>(std::size(kExtensions)); ++i) {
+      if (IdentityOfFile(path + u'/' + name + QLatin1String(kExtensions[i]))) {
+        found = i;
+        break;
+      }
+    }
+    probed = folder.probed.insert(name, found);
+  }
+  if (*probed < 0) return std::nullopt;
+  return path + u'/' + name + QLatin1String(kExtensions[*probed]);
 }
 
 void IconThemeLookup::RefreshThemes() {
@@ -168,6 +248,7 @@ bool IconThemeLookup::SourcesChanged(const QStringList& bases, const QStringList
 // The current theme, depth first through what it inherits, then hicolor.
 void IconThemeLookup::LoadThemes() {
   themes_.clear();
+  caches_.clear();
   themeSources_.clear();
   QSet<QString> seen;
   QStringList pending;

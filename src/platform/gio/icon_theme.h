@@ -1,15 +1,19 @@
 #pragma once
 
+#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/gio/icon_files.h"
 #include "platform/icons/icon_picture.h"
+#include "platform/icons/icon_theme_cache.h"
 #include "platform/icons/icon_theme_index.h"
 
 namespace qx {
@@ -20,8 +24,11 @@ namespace qx {
 // folders, then the other sizes nearest first; then the pixmaps folders.
 // The current theme is the one the desktop names; a bare window manager
 // names none, and then the one of the GTK settings stands in, else an
-// installed Adwaita. Folder listings, theme indexes and settings are kept
-// and looked at again when they change, at most every couple of seconds.
+// installed Adwaita. A theme's icon-theme.cache answers for the folders it
+// covers while it is not older than the theme's folder; elsewhere only the
+// wanted file names are looked for, never a whole folder listed. Caches,
+// answers, theme indexes and settings are kept and looked at again when
+// they change, at most every couple of seconds.
 class IconThemeLookup {
  public:
   // An empty theme name takes the desktop's current theme.
@@ -40,12 +47,22 @@ class IconThemeLookup {
     QStringList roots;                     // the theme's folder in each base folder
     std::vector<IconThemeFolder> folders;  // in the order of the index
     QStringList inherits;
-    QHash<int, std::vector<IconThemeFolder>> ranked;  // by wanted side, best first
+    QHash<int, std::vector<int>> ranked;  // indexes into folders by wanted side, best first
   };
-  struct Listing {
-    std::optional<FileIdentity> folder;  // of the folder itself; nothing when missing
-    QSet<QString> names;
+  // A theme folder's icon-theme.cache, mapped read-only.
+  struct Cache {
+    std::optional<FileIdentity> file;  // nothing when missing
+    std::optional<FileIdentity> root;
     Clock::time_point checked;
+    std::unique_ptr<QFile> mapped;
+    std::optional<IconThemeCache> index;  // nothing when missing, stale or unreadable
+    std::vector<int> folderOf;            // the cache's index of each theme folder, or -1
+  };
+  // A folder that no cache covers, and the names already looked for in it.
+  struct Folder {
+    std::optional<FileIdentity> identity;  // nothing when missing
+    Clock::time_point checked;
+    QHash<QString, int> probed;  // name → index of its extension, -1 for none
   };
 
   void RefreshThemes();
@@ -54,8 +71,10 @@ class IconThemeLookup {
   void LoadThemes();
   QStringList ThemeCandidates();
   std::optional<Theme> LoadTheme(const QString& name);
-  static const std::vector<IconThemeFolder>& FoldersFor(Theme& theme, int side);
-  const Listing& ListingOf(const QString& folder);
+  static const std::vector<int>& FoldersFor(Theme& theme, int side);
+  std::optional<QString> FindInTheme(Theme& theme, const QString& name, int side);
+  const Cache& CacheOf(const Theme& theme, const QString& root);
+  Folder& FolderAt(const QString& folder);
   std::optional<QString> FindInFolder(const QString& folder, const QString& name);
 
   QString wantedTheme_;
@@ -67,7 +86,8 @@ class IconThemeLookup {
   std::vector<std::pair<QString, std::optional<FileIdentity>>> themeSources_;
   Clock::time_point themesChecked_;
   bool themesLoaded_ = false;
-  QHash<QString, Listing> listings_;
+  std::map<QString, Cache> caches_;  // a map: FindInTheme holds on to several at once
+  QHash<QString, Folder> probedFolders_;
 };
 
 }  // namespace qx

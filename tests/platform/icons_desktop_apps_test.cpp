@@ -1,0 +1,48 @@
+// The table of installed applications follows GIO's reports of changes:
+// an entry installed or removed while the bar runs is seen once the event
+// loop has delivered the report, without a table built on a timer.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+#include "platform/gio/icon_desktop_apps.h"
+#include "platform/icons_world.h"
+
+namespace qx {
+namespace {
+
+using namespace qx::testing;
+
+// Lets the event loop run until the table answers as wanted, or a generous
+// while has passed.
+std::optional<QString> AnswerOnceDelivered(DesktopApps& apps, const QString& program,
+                                           const std::optional<QString>& wanted) {
+  QDeadlineTimer patience(20000);
+  auto answer = apps.EntryRunning(program);
+  while (answer != wanted && !patience.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(10);
+    answer = apps.EntryRunning(program);
+  }
+  return answer;
+}
+
+TEST(DesktopAppsChanges, AnEntryInstalledOrRemovedLaterIsSeenAfterGiosReport) {
+  const QString program = IconWorldRoot() + "/bin/qxicons-later";
+  const QString entry = IconWorldRoot() + "/data/applications/qxicons-later.desktop";
+  WriteTestFile(program, "#!/bin/sh\n", true);
+  DesktopApps apps;
+  ASSERT_EQ(apps.EntryRunning(program), std::nullopt);
+  WriteTestFile(entry,
+                ("[Desktop Entry]\nType=Application\nName=Later\nExec=" + program + "\n").toUtf8());
+  EXPECT_EQ(AnswerOnceDelivered(apps, program, entry), entry);
+  ASSERT_TRUE(QFile::remove(entry));
+  EXPECT_EQ(AnswerOnceDelivered(apps, program, std::nullopt), std::nullopt);
+  QFile::remove(program);
+}
+
+}  // namespace
+}  // namespace qx
