@@ -114,7 +114,7 @@ void FrmGp::Tick() {
   // Asking the display for the pointer is a round trip that wakes every
   // thread of the program: the tick asks only when it acts on the answer.
   const bool hiding = state_.gHyoji == QStringLiteral("N");
-  if (!hiding && state_.gTipArea == 0) return;
+  if (!hiding && state_.gTipArea == 0 && !tip_.IsOpen()) return;
   state_.gCursor = platform_.screen.CursorPos();
   if (hiding && state_.gCursor.x == 0) {
     if (visible && state_.gCursor.y > 16) {
