@@ -38,7 +38,7 @@ void FrmGp::AreaReleased(int area, const MouseEvent& release) {
       OpenMiniLauncher(QStringLiteral("Tool"));
       break;
     case 33:
-      if (left) StartExplorer();
+      left ? StartExplorer() : OpenFiler();
       break;
     case 34:
       PrevPage();
@@ -53,7 +53,7 @@ void FrmGp::AreaReleased(int area, const MouseEvent& release) {
       left ? SwitchStayOnTop() : SwitchEdgeHiding();
       break;
     default:
-      // The page list, the group swap, the filer and the shutdown panel open
+      // The page list, the group swap and the shutdown panel open
       // windows of their own.
       break;
   }
@@ -82,6 +82,11 @@ void FrmGp::StartExplorer() {
     platform_.dialogs.MsgBox(QStringLiteral("ファイルマネージャを起動できませんでした。\n") + error,
                              kMbStop, kMessageTitle);
   }
+}
+
+void FrmGp::OpenFiler() {
+  if (!filer_ || !filer_->IsLoaded()) filer_ = std::make_unique<FrmFiler>(platform_, state_);
+  filer_->Open();
 }
 
 void FrmGp::EndBar() {

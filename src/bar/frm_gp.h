@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "drawing/drawn_window.h"
+#include "filer/frm_filer.h"
 #include "minilauncher/form_app.h"
 #include "profile/ini_store.h"
 #include "state/shared_state.h"
@@ -39,6 +40,10 @@ class FrmGp : public DrawnWindow {
   void OpenMiniLauncher(const QString& tool);
   // Opens the settings dialog of slot gGroupHit's group; returns when it closed.
   void OpenGroupSettings();
+  // Opens the filer without waiting for it, or brings the open one forward.
+  void OpenFiler();
+  // The open (or last) filer, null before the first.
+  FrmFiler* Filer() { return filer_.get(); }
   // The open (or last) mini launcher, null before the first.
   FormApp* MiniLauncher() { return miniLauncher_.get(); }
 
@@ -70,6 +75,7 @@ class FrmGp : public DrawnWindow {
   std::unique_ptr<InstanceGuard> instance_;
   std::unique_ptr<Timer> Tm;
   std::unique_ptr<FormApp> miniLauncher_;
+  std::unique_ptr<FrmFiler> filer_;
   long long mColorCount = 0;
   Colour mIndicatorColor = kIndicatorNoHiding;
   bool mBusy = false;

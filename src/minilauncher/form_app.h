@@ -37,6 +37,9 @@ class FormApp : public DrawnWindow {
   void ScrollAppsUp();
   void ScrollAppsDown();
 
+  // A file or folder dropped on a row registers it there.
+  void DragDrop(const DropEvent& drop) override;
+
   // The app settings dialog while it is open from this column, else null.
   FormSettei* Settei() { return settei_.get(); }
 
@@ -52,6 +55,11 @@ class FormApp : public DrawnWindow {
   void RowReleased(int row, int button, int shift);
   void OpenAppSettings(int row);
   void CloseTip();
+  void ShowToolsRefusal();
+  bool MayOverwrite();
+  void DropFromFiler(const QString& source);
+  void DropFromOtherProgram(const DropEvent& drop);
+  void StoreDroppedFile(const QString& folder, const QString& file, const QString& title);
 
   SharedState& state_;
   Form& bar_;

@@ -1,5 +1,7 @@
 #include "support/driver.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -31,6 +33,18 @@ void KeyDown(Form& form, Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QWidget* target = WidgetOf(form);
   if (QWidget* focus = target->focusWidget()) target = focus;
   QTest::keyClick(target, key, modifiers);
+}
+
+bool Drop(Form& form, int x, int y, const QMimeData& data) {
+  QWidget* target = WidgetOf(form);
+  const QPoint at(x, y);
+  QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton,
+                  Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &drop);
+  return drop.isAccepted();
 }
 
 Colour PixelAt(Form& form, int x, int y) { return form.Canvas().Pixel(x, y); }

@@ -289,6 +289,11 @@ Qt::WindowFlags QtForm::WantedFlags() const {
       flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
               Qt::MSWindowsFixedSizeDialogHint;
       break;
+    case BorderStyle::FixedFramed:
+      flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+              Qt::MSWindowsFixedSizeDialogHint;
+      break;
   }
   // On X11 the program asks the window manager for the above state itself:
   // Qt would make a new native window at the next showing of a hidden one
@@ -462,6 +467,14 @@ void QtForm::SetTopmost(bool on) {
   // Placed windows take the keyboard (Escape closes the mini launcher); a
   // tip never does.
   if (border_ != BorderStyle::FixedSingle) widget_->activateWindow();
+}
+
+void QtForm::BringForward() {
+  if (!loaded_) return;
+  if (widget_->isMinimized()) widget_->showNormal();
+  ShowWidget();
+  widget_->raise();
+  widget_->activateWindow();
 }
 
 TextBox& QtForm::AddTextBox(int left, int top, int width, int height) {
