@@ -17,11 +17,22 @@ QString TitleOfDroppedFile(const QString& file) {
   return dot < 0 ? file : file.left(dot);
 }
 
+// A profile line cannot hold a line break.
+bool FitsAProfileLine(const QString& path) {
+  return !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
+}
+
 bool IsDesktopEntry(const QString& path) {
   return path.endsWith(QStringLiteral(".desktop"), Qt::CaseInsensitive);
 }
 
 }  // namespace
+
+void FormApp::RefuseLineBreak() {
+  platform_.dialogs.MsgBox(
+      QStringLiteral("改行を含む名前は") + QLatin1Char('\n') + QStringLiteral("登録できません"),
+      kMbStop, kMessageTitle);
+}
 
 void FormApp::DragDrop(const DropEvent& drop) {
   const int area = FindHitArea(hits_, drop.x, drop.y, SearchOrder::Ascending);
@@ -63,10 +74,12 @@ void FormApp::DropFromFiler(const QString& source) {
     if (folder.endsWith(QLatin1Char('/'))) folder.chop(1);
     const QString file = files->FileName();
     if (file.isEmpty()) return;
+    if (!FitsAProfileLine(folder + file)) return RefuseLineBreak();
     StoreDroppedFile(folder, file, TitleOfDroppedFile(file));
     return;
   }
   const QString path = folders->List(folders->ListIndex());
+  if (!FitsAProfileLine(path)) return RefuseLineBreak();
   StoreAppEntry(platform_, state_, form_->Canvas(), path, path, path);
 }
 
@@ -80,6 +93,7 @@ void FormApp::DropFromOtherProgram(const DropEvent& drop) {
     return;
   }
   const DroppedFile& dropped = drop.files.front();
+  if (!FitsAProfileLine(dropped.path)) return RefuseLineBreak();
   if (!MayOverwrite()) return;
   if (dropped.isFolder) {
     StoreAppEntry(platform_, state_, form_->Canvas(), dropped.path, dropped.path, dropped.path);

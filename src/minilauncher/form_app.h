@@ -56,6 +56,7 @@ class FormApp : public DrawnWindow {
   void OpenAppSettings(int row);
   void CloseTip();
   void ShowToolsRefusal();
+  void RefuseLineBreak();
   bool MayOverwrite();
   void DropFromFiler(const QString& source);
   void DropFromOtherProgram(const DropEvent& drop);

@@ -320,8 +320,13 @@ class QtDirList : public DirList {
   // The root, the parents and the open folder, each a step further in, then
   // the subfolders; the open folder is highlighted.
   void Fill() {
-    const QString kept =
-        list_->currentItem() ? list_->currentItem()->data(Qt::UserRole).toString() : QString();
+    // A refresh of the same folder keeps the highlighted entry; a newly
+    // opened folder is highlighted itself.
+    const bool refresh = shownPath_ == path_;
+    shownPath_ = path_;
+    const QString kept = refresh && list_->currentItem()
+                             ? list_->currentItem()->data(Qt::UserRole).toString()
+                             : QString();
     QStringList chain;
     for (QString folder = path_; !folder.isEmpty(); folder = ParentOf(folder))
       chain.prepend(folder);
@@ -351,6 +356,7 @@ class QtDirList : public DirList {
   QPointer<DragList<QListWidget>> list_;
   QFileSystemWatcher watcher_;
   QString path_;
+  QString shownPath_;
   int ancestors_ = 0;
 };
 
