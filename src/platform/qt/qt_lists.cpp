@@ -104,8 +104,10 @@ struct FolderEntry {
   bool isProgram = false;
 };
 
-// Every entry of the folder but "." and "..", sorted by name without regard to case.
-std::vector<FolderEntry> ReadFolder(const QString& path) {
+// Every entry of the folder but "." and "..", sorted by name without regard
+// to case. Whether a file is a program is asked of the file system only when
+// modes are wanted; the folder list needs to know folders alone.
+std::vector<FolderEntry> ReadFolder(const QString& path, bool modes) {
   std::vector<FolderEntry> entries;
   DIR* folder = ::opendir(QFile::encodeName(path).constData());
   if (folder == nullptr) return entries;
@@ -113,13 +115,18 @@ std::vector<FolderEntry> ReadFolder(const QString& path) {
   while (const dirent* entry = ::readdir(folder)) {
     const char* name = entry->d_name;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-    struct stat info {};
-    const QByteArray full = base + name;
-    if (::stat(full.constData(), &info) != 0 && ::lstat(full.constData(), &info) != 0) continue;
     FolderEntry item;
     item.name = QFile::decodeName(name);
-    item.isFolder = S_ISDIR(info.st_mode);
-    item.isProgram = S_ISREG(info.st_mode) && (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH));
+    const bool known = entry->d_type == DT_DIR || entry->d_type == DT_REG;
+    if (known && !modes) {
+      item.isFolder = entry->d_type == DT_DIR;
+    } else {
+      struct stat info {};
+      const QByteArray full = base + name;
+      if (::stat(full.constData(), &info) != 0 && ::lstat(full.constData(), &info) != 0) continue;
+      item.isFolder = S_ISDIR(info.st_mode);
+      item.isProgram = S_ISREG(info.st_mode) && (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH));
+    }
     entries.push_back(std::move(item));
   }
   ::closedir(folder);
@@ -338,7 +345,7 @@ class QtDirList : public DirList {
       Add(QString(depth * 2, QLatin1Char(' ')) + label, folder);
     }
     const QString indent(ancestors_ * 2, QLatin1Char(' '));
-    for (const FolderEntry& entry : ReadFolder(path_)) {
+    for (const FolderEntry& entry : ReadFolder(path_, false)) {
       if (entry.isFolder) Add(indent + entry.name, ChildPath(path_, entry.name));
     }
     int row = ancestors_ - 1;
@@ -403,17 +410,18 @@ class QtFileList : public FileList {
 
  private:
   void Reread() {
-    entries_ = ReadFolder(path_);
+    entries_ = ReadFolder(path_, true);
     Show();
   }
 
   // The names that match, keeping the selected one selected when it still shows.
   void Show() {
     const QString kept = FileName();
+    const FilePattern pattern(pattern_);
     QStringList names;
     names.reserve(static_cast<qsizetype>(entries_.size()));
     for (const FolderEntry& entry : entries_) {
-      if (!entry.isFolder && FileMatchesPattern(pattern_, entry.name, entry.isProgram)) {
+      if (!entry.isFolder && pattern.Matches(entry.name, entry.isProgram)) {
         names << entry.name;
       }
     }
@@ -429,18 +437,6 @@ class QtFileList : public FileList {
   QString pattern_ = QStringLiteral("*.*");
   std::vector<FolderEntry> entries_;
 };
-
-bool WildcardMatches(const QString& pattern, const QString& name) {
-  if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*")) return true;
-  const QRegularExpression expression(
-      QRegularExpression::wildcardToRegularExpression(
-          pattern, QRegularExpression::UnanchoredWildcardConversion),
-      QRegularExpression::CaseInsensitiveOption);
-  if (!expression.isValid()) return false;
-  const QRegularExpressionMatch match = expression.match(
-      name, 0, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
-  return match.hasMatch() && match.capturedLength() == name.size();
-}
 
 DroppedFile DroppedFileOf(const QUrl& url) {
   if (!url.isLocalFile()) return {};
@@ -516,16 +512,32 @@ QStringList DriveRootsOf(const QByteArray& mounts) {
   return roots;
 }
 
-bool FileMatchesPattern(const QString& pattern, const QString& name, bool isProgram) {
+FilePattern::FilePattern(const QString& pattern) {
   for (const QString& part : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
     const QString one = part.trimmed();
-    if (one.compare(QLatin1String("*.EXE"), Qt::CaseInsensitive) == 0 &&
+    Part compiled;
+    compiled.everything = one == QLatin1String("*.*") || one == QLatin1String("*");
+    compiled.programs = one.compare(QLatin1String("*.EXE"), Qt::CaseInsensitive) == 0;
+    compiled.expression = QRegularExpression(QRegularExpression::wildcardToRegularExpression(one),
+                                             QRegularExpression::CaseInsensitiveOption);
+    parts_.push_back(std::move(compiled));
+  }
+}
+
+bool FilePattern::Matches(const QString& name, bool isProgram) const {
+  for (const Part& part : parts_) {
+    if (part.everything) return true;
+    if (part.programs &&
         (isProgram || name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive))) {
       return true;
     }
-    if (WildcardMatches(one, name)) return true;
+    if (part.expression.isValid() && part.expression.match(name).hasMatch()) return true;
   }
   return false;
+}
+
+bool FileMatchesPattern(const QString& pattern, const QString& name, bool isProgram) {
+  return FilePattern(pattern).Matches(name, isProgram);
 }
 
 QFont QtForm::ControlFont() const { return FontOf(surface_.Font()); }

@@ -4,8 +4,10 @@
 // and the drops of the forms share.
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace qx {
 
@@ -22,5 +24,20 @@ QStringList DriveRootsOf(const QByteArray& mounts);
 // "*.EXE" stands for programs: names ending in .exe, executable regular
 // files (isProgram) and desktop entries.
 bool FileMatchesPattern(const QString& pattern, const QString& name, bool isProgram);
+
+// A pattern of the file list, made ready once for a whole folder.
+class FilePattern {
+ public:
+  explicit FilePattern(const QString& pattern);
+  bool Matches(const QString& name, bool isProgram) const;
+
+ private:
+  struct Part {
+    bool everything = false;
+    bool programs = false;
+    QRegularExpression expression;
+  };
+  std::vector<Part> parts_;
+};
 
 }  // namespace qx
