@@ -44,6 +44,8 @@ bool Drop(Form& form, int x, int y, const QMimeData& data) {
   QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton,
                   Qt::NoModifier);
   QCoreApplication::sendEvent(target, &drop);
+  // The window handles a drop once it is over.
+  QCoreApplication::sendPostedEvents();
   return drop.isAccepted();
 }
 

@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringListModel>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
@@ -134,6 +135,17 @@ std::vector<FolderEntry> ReadFolder(const QString& path, bool modes) {
     return LessIgnoringCase(a.name, b.name);
   });
   return entries;
+}
+
+// A folder that keeps changing (a download being written) is read again once
+// the changes pause, not at every one of them.
+void WatchCoalesced(QFileSystemWatcher& watcher, QTimer& refresh, std::function<void()> reread) {
+  constexpr int kPauseMs = 150;
+  refresh.setSingleShot(true);
+  refresh.setInterval(kPauseMs);
+  QObject::connect(&refresh, &QTimer::timeout, std::move(reread));
+  QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged,
+                   [&refresh] { refresh.start(); });
 }
 
 QFont FontOf(const FontSpec& wanted) {
@@ -295,7 +307,7 @@ class QtDirList : public DirList {
       const QString path = item->data(Qt::UserRole).toString();
       if (!SetPath(path, &error) && onOpenFailed) onOpenFailed(error);
     });
-    QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, [this] { Fill(); });
+    WatchCoalesced(watcher_, refresh_, [this] { Fill(); });
     QString error;
     SetPath(QDir::currentPath(), &error);
   }
@@ -362,6 +374,7 @@ class QtDirList : public DirList {
 
   QPointer<DragList<QListWidget>> list_;
   QFileSystemWatcher watcher_;
+  QTimer refresh_;
   QString path_;
   QString shownPath_;
   int ancestors_ = 0;
@@ -382,7 +395,7 @@ class QtFileList : public FileList {
     QObject::connect(list_, &QListView::doubleClicked, [this] {
       if (onDoubleClick) onDoubleClick();
     });
-    QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, [this] { Reread(); });
+    WatchCoalesced(watcher_, refresh_, [this] { Reread(); });
   }
 
   QString Path() const override { return path_; }
@@ -433,6 +446,7 @@ class QtFileList : public FileList {
   QPointer<DragList<QListView>> list_;
   QStringListModel* model_;
   QFileSystemWatcher watcher_;
+  QTimer refresh_;
   QString path_;
   QString pattern_ = QStringLiteral("*.*");
   std::vector<FolderEntry> entries_;
@@ -475,7 +489,15 @@ class DropFilter : public QObject {
         }
         dropped.x = static_cast<int>(std::floor(drop->position().x()));
         dropped.y = static_cast<int>(std::floor(drop->position().y()));
-        events->DragDrop(dropped);
+        // Handled once the drop is over: the handler may ask a question, and
+        // the other program waits for the drop to finish.
+        QMetaObject::invokeMethod(
+            this,
+            [window = window_, dropped] {
+              if (FormEvents* target = window ? window->Events() : nullptr)
+                target->DragDrop(dropped);
+            },
+            Qt::QueuedConnection);
         return true;
       }
       default:
