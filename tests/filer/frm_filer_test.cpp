@@ -155,6 +155,40 @@ TEST_F(FilerStartTest, AFileOfTheRootFolderOpensWithTheEmptyFolder) {
   EXPECT_EQ(test.shell.calls[0].workDir, "");
 }
 
+// Whether any pixel of the box (both corners in) has the colour.
+bool AnyPixel(Form& form, int x1, int y1, int x2, int y2, Colour colour) {
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) {
+      if (PixelAt(form, x, y) == colour) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(FilerTest, CentredUnderTheBarWithItsEmbossedHelpLines) {
+  OpenFiler();
+  Form& window = filer->Window();
+  EXPECT_EQ(window.Left(), (1024 * 15 - 7650) / 2);
+  EXPECT_EQ(window.Top(), 2025);
+  EXPECT_EQ(WidgetOf(window)->size(), QSize(504, 286));
+  const struct {
+    int x1, y1, x2, y2;
+    Colour colour;
+  } passes[] = {
+      {276, 247, 410, 262, kDarkBlue},  // ﾐﾆﾗﾝﾁｬにﾄﾞﾗｯｸﾞﾄﾞﾛｯﾌﾟ
+      {429, 247, 480, 262, kPurple},    // ｱﾌﾟﾘ設定
+      {315, 265, 376, 280, kDarkBlue},  // ﾀﾞﾌﾞﾙｸﾘｯｸ
+      {395, 265, 450, 280, kPurple},    // 直接起動
+      {415, 247, 427, 262, kBlack},     // →
+      {381, 265, 393, 280, kBlack},     // →
+  };
+  for (const auto& pass : passes) {
+    EXPECT_TRUE(AnyPixel(window, pass.x1, pass.y1, pass.x2, pass.y2, pass.colour)) << pass.x1;
+    EXPECT_TRUE(AnyPixel(window, pass.x1 - 1, pass.y1 - 1, pass.x2, pass.y2, kWhite)) << pass.x1;
+  }
+  EXPECT_EQ(window.Canvas().TextColour(), kBlack);
+}
+
 TEST_F(FilerTest, ClosingKeepsNothingAndEscapeDoesNotClose) {
   OpenFiler();
   KeyDown(filer->Window(), Qt::Key_Escape);
