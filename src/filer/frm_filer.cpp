@@ -39,6 +39,26 @@ QString Quoted(const QString& path) {
   return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
+// The window's icon: a folder with a page coming out of it.
+PixelImage FilerIcon() {
+  constexpr int kSize = 32;
+  PixelImage icon{kSize, kSize, std::vector<std::uint32_t>(kSize * kSize, 0)};
+  auto fill = [&icon](int x1, int y1, int x2, int y2, std::uint32_t argb) {
+    for (int y = y1; y <= y2; ++y) {
+      for (int x = x1; x <= x2; ++x) icon.argb[static_cast<size_t>(y * kSize + x)] = argb;
+    }
+  };
+  fill(2, 8, 13, 11, 0xFF806000);   // the tab
+  fill(2, 11, 29, 29, 0xFF806000);  // the folder's edge
+  fill(3, 12, 28, 28, 0xFFF0C040);  // the folder
+  fill(12, 2, 25, 17, 0xFF000000);  // the page's edge
+  fill(13, 3, 24, 16, 0xFFFFFFFF);  // the page
+  fill(15, 6, 22, 6, 0xFF000080);   // its lines
+  fill(15, 9, 22, 9, 0xFF000080);
+  fill(15, 12, 20, 12, 0xFF000080);
+  return icon;
+}
+
 }  // namespace
 
 FrmFiler::FrmFiler(Platform& platform, SharedState& state)
@@ -61,6 +81,7 @@ bool FrmFiler::OnLoad() {
   // A window that can be minimised needs its place in the task bar.
   window.SetShowInTaskbar(true);
   window.SetBackColour(kFaceGrey);
+  window.SetIcon(FilerIcon());
   const int left = (platform_.screen.WidthTwips() - kFilerWidthTwips) / 2;
   window.Move(left, kFilerTopTwips, kFilerClientWidth * state_.gTwipsX,
               kFilerClientHeight * state_.gTwipsY);

@@ -97,6 +97,8 @@ class Form {
   virtual void SetShowInTaskbar(bool shown) = 0;
   virtual void SetKeyPreview(bool on) = 0;
   virtual void SetBackColour(Colour colour) = 0;
+  // The picture the window manager shows for the window.
+  virtual void SetIcon(const PixelImage& icon) = 0;
 
   // Outer position and size in twips.
   virtual void Move(int left, int top, int width, int height) = 0;

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -387,6 +388,15 @@ void QtForm::SetBackColour(Colour colour) {
   palette.setColor(QPalette::Window, QColorOf(colour));
   widget_->setPalette(palette);
   surface_.Clear(colour);
+}
+
+void QtForm::SetIcon(const PixelImage& icon) {
+  if (icon.IsNull()) return;
+  QImage image(icon.width, icon.height, QImage::Format_ARGB32);
+  for (int y = 0; y < icon.height; ++y) {
+    for (int x = 0; x < icon.width; ++x) image.setPixel(x, y, icon.At(x, y));
+  }
+  widget_->setWindowIcon(QIcon(QPixmap::fromImage(image)));
 }
 
 void QtForm::ResizeSurfaceToClient() {

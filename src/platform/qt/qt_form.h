@@ -87,6 +87,7 @@ class QtForm : public Form {
   void SetShowInTaskbar(bool shown) override;
   void SetKeyPreview(bool on) override;
   void SetBackColour(Colour colour) override;
+  void SetIcon(const PixelImage& icon) override;
   void Move(int left, int top, int width, int height) override;
   int Left() const override;
   int Top() const override;
