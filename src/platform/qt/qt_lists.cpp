@@ -37,11 +37,11 @@ namespace {
 // File systems that hold no files of the user's.
 const QSet<QString>& PseudoFileSystems() {
   static const QSet<QString> types{
-      "proc",       "sysfs",        "cgroup",    "cgroup2",         "devtmpfs",    "devpts",
-      "securityfs", "debugfs",      "tracefs",   "mqueue",          "hugetlbfs",   "pstore",
-      "bpf",        "configfs",     "fusectl",   "autofs",          "binfmt_misc", "efivarfs",
-      "rpc_pipefs", "nsfs",         "selinuxfs", "fuse.gvfsd-fuse", "fuse.portal", "ramfs",
-      "squashfs",   "overlay_lower"};
+      "proc",      "sysfs",           "cgroup",      "cgroup2",    "devtmpfs",
+      "devpts",    "securityfs",      "debugfs",     "tracefs",    "mqueue",
+      "hugetlbfs", "pstore",          "bpf",         "configfs",   "fusectl",
+      "autofs",    "binfmt_misc",     "efivarfs",    "rpc_pipefs", "nsfs",
+      "selinuxfs", "fuse.gvfsd-fuse", "fuse.portal", "ramfs",      "squashfs"};
   return types;
 }
 
