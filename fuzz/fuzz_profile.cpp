@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "profile/ini_codec.h"
 #include "profile/ini_store.h"
 
 namespace {
@@ -22,8 +23,44 @@ constexpr int kMaxOperations = 48;
 
 // Characters that matter to the parser and the codecs: brackets, "=", ";",
 // quotes, blanks, line breaks, case pairs, double-byte characters (some with
-// a second byte that looks like ASCII), and text outside code page 932.
-const QString kAlphabet = QStringLiteral("AaBbKk[]=;\"' \t\r\nG p1表ソ～ｱーＡａé𠮷😀");
+// a second byte that looks like ASCII), the JIS forms that code page 932
+// stores as its own, and text outside code page 932.
+const QString kAlphabet = QStringLiteral("AaBbKk[]=;\"' \t\r\nG p1表ソ～〜−ｱーＡａé𠮷😀");
+
+// How the fuzzed bytes become the file: as they are; as UTF-16 text with
+// its mark in either byte order; or as UTF-16 that may not be valid.
+enum class Form { kBytes, kUtf16Le, kUtf16Be, kRawUtf16 };
+
+QByteArray Utf16File(const QString& text, bool little) {
+  QByteArray bytes = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+  for (const QChar c : text) {
+    const char high = static_cast<char>(c.unicode() >> 8);
+    const char low = static_cast<char>(c.unicode() & 0xFF);
+    bytes += little ? low : high;
+    bytes += little ? high : low;
+  }
+  return bytes;
+}
+
+QByteArray FileOf(Form form, const QByteArray& bytes) {
+  switch (form) {
+    case Form::kBytes:
+      return bytes;
+    case Form::kUtf16Le:
+      return Utf16File(QString::fromUtf8(bytes), true);
+    case Form::kUtf16Be:
+      return Utf16File(QString::fromUtf8(bytes), false);
+    case Form::kRawUtf16:
+      return "\xFF\xFE" + bytes;
+  }
+  return bytes;
+}
+
+// Reading back what was written: code page 932 stores the JIS forms as
+// its own, which read back in that form.
+bool ReadsBackAs(const QString& read, const QString& written) {
+  return read == written || read == qx::ini::MicrosoftForms(written);
+}
 
 class Input {
  public:
@@ -91,7 +128,7 @@ void RunOperation(Input& in, const QString& file) {
     case 1: {
       const QString value = in.Text();
       result = qx::WriteIni(section, key, value, file);
-      if (result.ok) Check(qx::ReadIni(section, key, file) == value);
+      if (result.ok) Check(ReadsBackAs(qx::ReadIni(section, key, file), value));
       break;
     }
     case 2:
@@ -107,16 +144,24 @@ void RunOperation(Input& in, const QString& file) {
       break;
   }
   if (!result.ok) Check(FileBytes(file) == before && !result.reason.isEmpty());
+  // A UTF-16 file stays UTF-16.
+  const QByteArray after = FileBytes(file);
+  const qx::ini::FileForm form = qx::ini::FormOf(before);
+  if (form != qx::ini::FileForm::kBytes && after != before) {
+    Check(qx::ini::FormOf(after) == form && after.size() % 2 == 0);
+  }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input in(data, size);
-  // Whatever the file does not take is the run of operations.
+  // Whatever the file does not take is the run of operations; the top two
+  // bits of the length choose the file's form.
   const std::size_t wanted = in.Byte() | (std::size_t{in.Byte()} << 8);
-  const std::size_t fileLength = wanted % (size - std::min<std::size_t>(size, 2) + 1);
-  const QByteArray bytes = in.Bytes(fileLength);
+  const auto form = static_cast<Form>(wanted >> 14);
+  const std::size_t fileLength = (wanted & 0x3FFF) % (size - std::min<std::size_t>(size, 2) + 1);
+  const QByteArray bytes = FileOf(form, in.Bytes(fileLength));
   const QString file = ScratchFile();
   {
     QFile f(file);

@@ -95,8 +95,10 @@ int main(int argc, char** argv) {
   qx::QtDesktop desktop(screen);
   qx::QtDialogs dialogs;
   qx::GioShell shell;
+  shell.SetHelpPage(desktop.HelpFile());
   qx::GioIconSource icons;
   icons.SetPixelScale(qx::WholeDevicePixelRatio());
+  icons.SetHelpPage(desktop.HelpFile());
   qx::LogindSession session;
   qx::Platform platform{desktop, screen, dialogs, shell, icons, session};
   qx::SharedState state;

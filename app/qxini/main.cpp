@@ -5,7 +5,9 @@
 //   qxini delsection FILE SECTION
 //   qxini flush FILE
 // Arguments are UTF-8. Exit status 0 on success, 1 when the store refuses
-// (its reason on stderr), 2 on bad usage.
+// or cannot read the file (its reason on stderr), 2 on bad usage. "get"
+// prints the value and a line end; a missing file, section or key is an
+// empty line and success, as the profile calls read it.
 #include <QByteArray>
 #include <QString>
 #include <QStringDecoder>
@@ -60,7 +62,9 @@ int Run(const QStringList& a) {
   const QString& command = a.front();
   const qsizetype count = a.size() - 1;
   if (command == QStringLiteral("get") && count == 3) {
-    Print(stdout, qx::ReadIni(a[2], a[3], a[1]) + u'\n');
+    const qx::IniValue read = qx::ReadIniChecked(a[2], a[3], a[1]);
+    if (!read.result.ok) return Finish(read.result);
+    Print(stdout, read.value + u'\n');
     return std::fflush(stdout) == 0 ? 0 : kExitFailed;
   }
   if (command == QStringLiteral("set") && count == 4)

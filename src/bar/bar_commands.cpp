@@ -1,6 +1,7 @@
 // What each area of the bar does on its release.
 #include "bar/frm_gp.h"
 #include "groupsettings/frm_gp_settei.h"
+#include "pagelist/frm_page.h"
 #include "profile/report.h"
 #include "profile/schema.h"
 
@@ -34,6 +35,9 @@ void FrmGp::AreaReleased(int area, const MouseEvent& release) {
     return;
   }
   switch (area) {
+    case 31:
+      if (left) OpenPageList();
+      break;
     case 32:
       OpenMiniLauncher(QStringLiteral("Tool"));
       break;
@@ -53,8 +57,7 @@ void FrmGp::AreaReleased(int area, const MouseEvent& release) {
       left ? SwitchStayOnTop() : SwitchEdgeHiding();
       break;
     default:
-      // The page list, the group swap and the shutdown panel open
-      // windows of their own.
+      // The group swap and the shutdown panel open windows of their own.
       break;
   }
 }
@@ -74,6 +77,15 @@ void FrmGp::OpenGroupSettings() {
   state_.gIconNo = IniWholeNumber(ReadIni(section, kIconNo, state_.gGpIni));
   FrmGpSettei dialog(platform_, state_, *form_);
   dialog.ShowModal();
+}
+
+// The list hands a jump back through gPage alone; the bar redraws only when
+// the page changed.
+void FrmGp::OpenPageList() {
+  const int shownPage = state_.gPage;
+  FrmPage list(platform_, state_, *form_);
+  list.ShowModal();
+  if (state_.gPage != shownPage) ShowJumpedPage(shownPage);
 }
 
 void FrmGp::StartExplorer() {

@@ -40,6 +40,8 @@ class FrmGp : public DrawnWindow {
   void OpenMiniLauncher(const QString& tool);
   // Opens the settings dialog of slot gGroupHit's group; returns when it closed.
   void OpenGroupSettings();
+  // Shows the page list modally and then the page it jumped to, if any.
+  void OpenPageList();
   // Opens the filer without waiting for it, or brings the open one forward.
   void OpenFiler();
   // The open (or last) filer, null before the first.

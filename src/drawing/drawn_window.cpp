@@ -6,8 +6,10 @@ DrawnWindow::DrawnWindow(Platform& platform, const Areas& areas)
     : platform_(platform),
       form_(platform.desktop.CreateForm(*this)),
       hits_(areas.count),
-      press_(hits_, form_->Canvas(), areas.pressed ? *areas.pressed : ownPressed_, areas.order,
-             [&desktop = platform.desktop] { desktop.DoEvents(); }),
+      press_(
+          hits_, form_->Canvas(), areas.pressed ? *areas.pressed : ownPressed_, areas.order,
+          [&desktop = platform.desktop] { desktop.DoEvents(); },
+          [this](int area) { return RefusesArea(area); }),
       closesOnEscape_(areas.closesOnEscape) {}
 
 DrawnWindow::~DrawnWindow() = default;

@@ -53,6 +53,9 @@ class DrawnWindow : public FormEvents {
   virtual void AreaReleased(int area, const MouseEvent& release) = 0;
   // Checked before every press: true refuses it (after a beep, say).
   virtual bool RefusesPress() { return false; }
+  // Checked for each area under a press: true passes over it, so that an
+  // area further on in the search may take the press. Releases ignore it.
+  virtual bool RefusesArea(int /*area*/) { return false; }
   // The window has closed for good.
   virtual void OnUnload() {}
 

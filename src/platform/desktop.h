@@ -58,7 +58,9 @@ class Desktop {
   virtual QString WindowsFolder() = 0;
   // The help page shipped with the program.
   virtual QString HelpFile() = 0;
-  virtual void ShowHelp(const QString& helpFile) = 0;
+  // Opens the help page in the default browser without waiting for it;
+  // false and a description when it cannot be shown.
+  virtual bool ShowHelp(const QString& helpFile, QString* error) = 0;
 
   // The name a desktop entry file shows its user; empty for any other file.
   virtual QString DesktopEntryTitle(const QString& file) = 0;

@@ -65,9 +65,21 @@ class FormEvents {
   virtual void DragDrop(const DropEvent&) {}
 };
 
+// The handlers a text box gives its window. Keys typed into a text box go
+// to these (after the window's key preview), never to the window's own.
+class TextBoxEvents {
+ public:
+  virtual ~TextBoxEvents() = default;
+  virtual void KeyDown(int /*keyCode*/, int /*shift*/) {}
+  // The character about to be typed; returning 0 discards it.
+  virtual int KeyPress(int character) { return character; }
+};
+
 class TextBox {
  public:
   virtual ~TextBox() = default;
+  // Null takes the handlers away.
+  virtual void SetEvents(TextBoxEvents* events) = 0;
   virtual QString Text() const = 0;
   virtual void SetText(const QString& text) = 0;
   virtual void SetFocus() = 0;

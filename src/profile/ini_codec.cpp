@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace qx::ini {
 namespace {
@@ -94,13 +95,75 @@ std::optional<QByteArray> EncodeCp932(const QString& text) {
     }
     while (pos < text.size() && text.at(pos).unicode() >= 0x80) ++pos;
     QStringEncoder encoder(kCp932Name, QStringConverter::Flag::Stateless);
-    bytes.append(encoder.encode(QStringView(text).sliced(runStart, pos - runStart)));
+    bytes.append(encoder.encode(MicrosoftForms(text.sliced(runStart, pos - runStart))));
     if (encoder.hasError()) return std::nullopt;
   }
   return bytes;
 }
 
+QChar MicrosoftForm(QChar c) {
+  switch (c.unicode()) {
+    case 0x301C:
+      return QChar(0xFF5E);
+    case 0x2016:
+      return QChar(0x2225);
+    case 0x2212:
+      return QChar(0xFF0D);
+    case 0x00A2:
+      return QChar(0xFFE0);
+    case 0x00A3:
+      return QChar(0xFFE1);
+    case 0x00AC:
+      return QChar(0xFFE2);
+    default:
+      return c;
+  }
+}
+
+QStringConverter::Encoding Utf16Of(FileForm form) {
+  return form == FileForm::kUtf16Be ? QStringConverter::Utf16BE : QStringConverter::Utf16LE;
+}
+
+QByteArrayView Utf16BomOf(FileForm form) {
+  return form == FileForm::kUtf16Be ? QByteArrayView("\xFE\xFF", 2) : QByteArrayView("\xFF\xFE", 2);
+}
+
+// Without the flag a decoder would drop a second mark, which is content.
+constexpr auto kKeepMarks =
+    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+
 }  // namespace
+
+FileForm FormOf(QByteArrayView fileBytes) {
+  if (fileBytes.startsWith(Utf16BomOf(FileForm::kUtf16Le))) return FileForm::kUtf16Le;
+  if (fileBytes.startsWith(Utf16BomOf(FileForm::kUtf16Be))) return FileForm::kUtf16Be;
+  return FileForm::kBytes;
+}
+
+QByteArray FromUtf16File(FileForm form, QByteArrayView fileBytes, bool* exact) {
+  const QByteArrayView body = fileBytes.sliced(2);
+  QStringDecoder decoder(Utf16Of(form), kKeepMarks);
+  const QString text = decoder.decode(body);
+  *exact = body.size() % 2 == 0 && !decoder.hasError() && !HasLoneSurrogate(text);
+  return kUtf8Bom.toByteArray() + text.toUtf8();
+}
+
+QByteArray ToUtf16File(FileForm form, QByteArrayView utf8Bytes) {
+  QStringDecoder decoder(QStringConverter::Utf8, kKeepMarks);
+  const QString text = decoder.decode(utf8Bytes.sliced(kUtf8Bom.size()));
+  QStringEncoder encoder(Utf16Of(form), kKeepMarks);
+  return Utf16BomOf(form).toByteArray() + QByteArray(encoder.encode(text));
+}
+
+QString MicrosoftForms(const QString& text) {
+  // Most texts hold none of the six, and keep sharing their data.
+  const auto first =
+      std::find_if(text.begin(), text.end(), [](QChar c) { return MicrosoftForm(c) != c; });
+  if (first == text.end()) return text;
+  QString forms = text;
+  for (QChar& c : forms) c = MicrosoftForm(c);
+  return forms;
+}
 
 qsizetype CharLength(Encoding encoding, QByteArrayView bytes, qsizetype pos) {
   return encoding == Encoding::kCp932 ? Cp932Length(bytes, pos) : Utf8Length(bytes, pos);

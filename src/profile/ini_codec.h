@@ -17,6 +17,28 @@ enum class Encoding { kCp932, kUtf8 };
 
 inline constexpr QByteArrayView kUtf8Bom{"\xEF\xBB\xBF", 3};
 
+// How the file lies on disk. A file that a Windows editor saved as
+// "Unicode" is UTF-16 with its byte-order mark; the store reads it as the
+// UTF-8 text of the same lines and writes it back as UTF-16, so that every
+// line it does not touch keeps its bytes.
+enum class FileForm { kBytes, kUtf16Le, kUtf16Be };
+
+FileForm FormOf(QByteArrayView fileBytes);
+
+// The lines of a UTF-16 file as UTF-8 with its mark. *exact is false when
+// the file holds what is not UTF-16 (an odd last byte, a lone surrogate):
+// it reads with replacement characters, and writing it back would lose them.
+QByteArray FromUtf16File(FileForm form, QByteArrayView fileBytes, bool* exact);
+
+// The UTF-8 text (with its mark) back in the file's form.
+QByteArray ToUtf16File(FileForm form, QByteArrayView utf8Bytes);
+
+// The text with the JIS forms of six characters that Linux input methods
+// give (〜 U+301C, ‖ U+2016, − U+2212, ¢ U+00A2, £ U+00A3, ¬ U+00AC) in
+// the forms of code page 932's table (～ ∥ － ￠ ￡ ￢), so that typing
+// them keeps a file in code page 932, and a name typed either way is one.
+QString MicrosoftForms(const QString& text);
+
 // The bytes of the character that starts at pos: 1 or 2 in code page 932,
 // 1 to 4 in UTF-8. A byte that starts no valid character counts alone, so
 // that a broken lead byte never swallows the quote, "]" or blank after it.
@@ -36,7 +58,8 @@ bool IsAscii(QByteArrayView bytes);
 QString Decode(Encoding encoding, QByteArrayView bytes, bool* valid = nullptr);
 
 // The bytes of the text, or nothing when the encoding cannot hold it (a
-// character outside code page 932, or a lone surrogate).
+// character outside code page 932, or a lone surrogate). Code page 932
+// takes the JIS forms of MicrosoftForms as their table forms.
 std::optional<QByteArray> Encode(Encoding encoding, const QString& text);
 
 }  // namespace qx::ini

@@ -32,7 +32,9 @@ QString TrimBlanks(const QString& text) {
   return text.sliced(begin, end - begin);
 }
 
-QByteArray FoldName(const QString& name) { return TrimBlanks(name).toCaseFolded().toUtf8(); }
+QByteArray FoldName(const QString& name) {
+  return MicrosoftForms(TrimBlanks(name)).toCaseFolded().toUtf8();
+}
 
 IniDocument::IniDocument(QByteArray bytes) : bytes_(std::move(bytes)) {
   if (QByteArrayView(bytes_).startsWith(kUtf8Bom)) {

@@ -21,8 +21,8 @@ bool IsBlank(char c);
 QByteArrayView TrimBlanks(QByteArrayView bytes);
 QString TrimBlanks(const QString& text);
 
-// The form in which two names compare equal: blanks trimmed, case folded,
-// UTF-8. Empty for an empty name, which matches nothing.
+// The form in which two names compare equal: blanks trimmed, JIS forms
+// as code page 932's, case folded, UTF-8. Empty for an empty name, which matches nothing.
 QByteArray FoldName(const QString& name);
 
 struct IniLine {

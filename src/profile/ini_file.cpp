@@ -1,4 +1,4 @@
-// Reading, locking and replacing a profile file.
+// Reading, locking and replacing a profile file, and choosing how to write it.
 #include "profile/ini_file.h"
 
 #include <dirent.h>
@@ -12,83 +12,19 @@
 #include <thread>
 
 #include "profile/ini_errors.h"
+#include "profile/ini_io.h"
 #include "profile/ini_limits.h"
 
 namespace qx::ini {
 namespace {
 
-constexpr char kTemporaryTag[] = ".qxtmp-";
-
 std::chrono::milliseconds gLockWait{5000};
+
+// A write in place holds its file's lock for a few flushes to disk.
+constexpr std::chrono::milliseconds kLongestReadWait{1000};
 
 qint64 Nanoseconds(const struct timespec& t) {
   return static_cast<qint64>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
-QString LocalName(const QByteArray& path) { return QFile::decodeName(path); }
-
-bool HasWriteBit(const struct stat& status) { return (status.st_mode & 0222) != 0; }
-
-// A descriptor closed on every path out of a function.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-  // Closes now, reporting the error a deferred write may surface here.
-  int Close() {
-    const int result = close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
-
-bool ReadAll(int fd, qsizetype expected, QByteArray* bytes, QString* reason) {
-  // One byte more than the limit tells that the file grew past it.
-  const qsizetype cap = kMaxFileBytes + 1;
-  bytes->resize(std::min(expected + 1, cap));
-  qsizetype filled = 0;
-  for (;;) {
-    if (filled == bytes->size()) {
-      if (bytes->size() >= cap) break;
-      bytes->resize(std::min(bytes->size() * 2, cap));
-    }
-    const ssize_t got =
-        read(fd, bytes->data() + filled, static_cast<size_t>(bytes->size() - filled));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      *reason = SystemFailure(QStringLiteral("設定ファイルを読めません"), errno);
-      return false;
-    }
-    if (got == 0) break;
-    filled += got;
-  }
-  bytes->resize(filled);
-  if (filled > kMaxFileBytes) {
-    *reason =
-        QStringLiteral("設定ファイルが大きすぎます (%1 バイトを超えています)").arg(kMaxFileBytes);
-    return false;
-  }
-  return true;
-}
-
-bool WriteAll(int fd, const QByteArray& bytes) {
-  qsizetype done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put =
-        write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return false;
-    done += put;
-  }
-  return true;
 }
 
 mode_t CurrentUmask() {
@@ -97,37 +33,37 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-// The new file takes the old one's permissions and owner; a file that did
-// not exist gets what creating it would have given.
-bool MatchOldFile(int fd, const ProfilePath& where, QString* reason) {
+// The new file takes the old one's permissions, owner and group; a file
+// that did not exist gets what creating it would have given.
+ReplaceOutcome MatchOldFile(int fd, const ProfilePath& where, QString* reason) {
   const mode_t mode = where.exists ? (where.status.st_mode & 07777) : (0666 & ~CurrentUmask());
   if (fchmod(fd, mode) != 0) {
     *reason = SystemFailure(QStringLiteral("一時ファイルの許可を設定できません"), errno);
-    return false;
+    return ReplaceOutcome::kFailed;
   }
-  if (!where.exists) return true;
+  if (!where.exists) return ReplaceOutcome::kDone;
   struct stat created {};
   if (fstat(fd, &created) != 0) {
     *reason = SystemFailure(QStringLiteral("一時ファイルを調べられません"), errno);
-    return false;
+    return ReplaceOutcome::kFailed;
   }
-  if (created.st_uid == where.status.st_uid && created.st_gid == where.status.st_gid) return true;
+  if (created.st_uid == where.status.st_uid && created.st_gid == where.status.st_gid)
+    return ReplaceOutcome::kDone;
   if (fchown(fd, where.status.st_uid, where.status.st_gid) != 0) {
+    if (errno == EPERM) return ReplaceOutcome::kOwnerNotKept;
     *reason =
         SystemFailure(QStringLiteral("元のファイルの所有者とグループを引き継げません"), errno);
-    return false;
+    return ReplaceOutcome::kFailed;
   }
   // Changing the owner clears the set-id bits; put them back.
   if (fchmod(fd, mode) != 0) {
     *reason = SystemFailure(QStringLiteral("一時ファイルの許可を設定できません"), errno);
-    return false;
+    return ReplaceOutcome::kFailed;
   }
-  return true;
+  return ReplaceOutcome::kDone;
 }
 
-bool WriteTemporary(int fd, const ProfilePath& where, const QByteArray& bytes,
-                    FileIdentity* written, QString* reason) {
-  if (!MatchOldFile(fd, where, reason)) return false;
+bool WriteTemporary(int fd, const QByteArray& bytes, FileIdentity* written, QString* reason) {
   if (!WriteAll(fd, bytes)) {
     *reason = SystemFailure(QStringLiteral("一時ファイルを書き込めません"), errno);
     return false;
@@ -143,13 +79,6 @@ bool WriteTemporary(int fd, const ProfilePath& where, const QByteArray& bytes,
   }
   *written = IdentityOf(status);
   return true;
-}
-
-bool SyncFolder(int folderFd, QString* reason) {
-  // EINVAL: the file system keeps no folder data to flush.
-  if (fsync(folderFd) == 0 || errno == EINVAL) return true;
-  *reason = SystemFailure(QStringLiteral("フォルダーをディスクに書き出せません"), errno);
-  return false;
 }
 
 bool IsTemporaryOf(const QByteArray& entry, const QByteArray& prefix) {
@@ -170,9 +99,10 @@ qint64 WallClockNs() {
   return Nanoseconds(now);
 }
 
-ReadStatus ReadWholeFile(const QByteArray& path, QByteArray* bytes, FileIdentity* identity,
-                         QString* reason) {
-  Descriptor fd(open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+ReadStatus ReadWholeFile(const ProfilePath& where, QByteArray* bytes, FileIdentity* identity,
+                         bool* fromCopy, QString* reason) {
+  *fromCopy = false;
+  Descriptor fd(open(where.path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (fd.Get() < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::kMissing;
     *reason = SystemFailure(QStringLiteral("設定ファイルを開けません"), errno);
@@ -184,15 +114,24 @@ ReadStatus ReadWholeFile(const QByteArray& path, QByteArray* bytes, FileIdentity
     return ReadStatus::kFailed;
   }
   if (!S_ISREG(status.st_mode)) {
-    *reason = QStringLiteral("%1 は通常のファイルではありません").arg(LocalName(path));
+    *reason = QStringLiteral("%1 は通常のファイルではありません").arg(LocalName(where.path));
     return ReadStatus::kFailed;
   }
-  if (status.st_size > kMaxFileBytes) {
-    *reason =
-        QStringLiteral("設定ファイルが大きすぎます (%1 バイトを超えています)").arg(kMaxFileBytes);
-    return ReadStatus::kFailed;
+  // Anyone who can open the file can hold its lock; a read that cannot have
+  // it goes on without, so that nobody can stop the bar from reading.
+  QString ignored;
+  LockWaiting(fd.Get(), LOCK_SH, std::min(LockWait(), kLongestReadWait), &ignored);
+  const ReadStatus copy = ReadKeptCopy(where, status, bytes, reason);
+  if (copy == ReadStatus::kFailed) return copy;
+  *fromCopy = copy == ReadStatus::kOk;
+  if (!*fromCopy) {
+    if (status.st_size > kMaxFileBytes) {
+      *reason =
+          QStringLiteral("設定ファイルが大きすぎます (%1 バイトを超えています)").arg(kMaxFileBytes);
+      return ReadStatus::kFailed;
+    }
+    if (!ReadAll(fd.Get(), status.st_size, bytes, reason)) return ReadStatus::kFailed;
   }
-  if (!ReadAll(fd.Get(), status.st_size, bytes, reason)) return ReadStatus::kFailed;
   // Taken after reading, so that a change made meanwhile shows in the
   // identity rather than hiding behind the old one.
   if (fstat(fd.Get(), &status) != 0) {
@@ -203,43 +142,50 @@ ReadStatus ReadWholeFile(const QByteArray& path, QByteArray* bytes, FileIdentity
   return ReadStatus::kOk;
 }
 
-bool CheckWritable(const ProfilePath& where, QString* reason) {
+namespace {
+
+// Why the folder cannot take new names; empty when it can.
+QString FolderProblem(const QByteArray& folderPath) {
   struct stat folder {};
-  if (stat(where.folder.constData(), &folder) != 0) {
-    const QString name = LocalName(where.folder);
-    *reason =
-        errno == ENOENT
-            ? QStringLiteral("フォルダー %1 がありません").arg(name)
-            : SystemFailure(QStringLiteral("フォルダー %1 を調べられません").arg(name), errno);
-    return false;
+  const QString name = LocalName(folderPath);
+  if (stat(folderPath.constData(), &folder) != 0) {
+    return errno == ENOENT
+               ? QStringLiteral("フォルダー %1 がありません").arg(name)
+               : SystemFailure(QStringLiteral("フォルダー %1 を調べられません").arg(name), errno);
   }
-  if (!S_ISDIR(folder.st_mode)) {
-    *reason = QStringLiteral("%1 はフォルダーではありません").arg(LocalName(where.folder));
-    return false;
-  }
-  if (access(where.folder.constData(), W_OK | X_OK) != 0) {
-    *reason = SystemFailure(
-        QStringLiteral("フォルダー %1 に書き込めません").arg(LocalName(where.folder)), errno);
-    return false;
-  }
-  if (!HasWriteBit(folder)) {
-    *reason = QStringLiteral("フォルダー %1 は書き込み禁止です").arg(LocalName(where.folder));
-    return false;
-  }
-  if (!where.exists) return true;
-  if (!S_ISREG(where.status.st_mode)) {
-    *reason = QStringLiteral("%1 は通常のファイルではありません").arg(LocalName(where.path));
-    return false;
-  }
+  if (!S_ISDIR(folder.st_mode)) return QStringLiteral("%1 はフォルダーではありません").arg(name);
+  if (access(folderPath.constData(), W_OK | X_OK) != 0)
+    return SystemFailure(QStringLiteral("フォルダー %1 に書き込めません").arg(name), errno);
+  if (!HasWriteBit(folder)) return QStringLiteral("フォルダー %1 は書き込み禁止です").arg(name);
+  return {};
+}
+
+QString FileProblem(const ProfilePath& where) {
+  if (!S_ISREG(where.status.st_mode))
+    return QStringLiteral("%1 は通常のファイルではありません").arg(LocalName(where.path));
   if (access(where.path.constData(), W_OK) != 0) {
-    *reason = SystemFailure(
-        QStringLiteral("ファイル %1 に書き込めません").arg(LocalName(where.path)), errno);
-    return false;
+    return SystemFailure(QStringLiteral("ファイル %1 に書き込めません").arg(LocalName(where.path)),
+                         errno);
   }
-  if (!HasWriteBit(where.status)) {
-    *reason = QStringLiteral("ファイル %1 は読み取り専用です").arg(LocalName(where.path));
-    return false;
+  if (!HasWriteBit(where.status))
+    return QStringLiteral("ファイル %1 は読み取り専用です").arg(LocalName(where.path));
+  return {};
+}
+
+}  // namespace
+
+bool ChooseWriteWay(const ProfilePath& where, WriteWay* way, QString* reason) {
+  if (where.exists) {
+    *reason = FileProblem(where);
+    if (!reason->isEmpty()) return false;
+    const bool replaceable = FolderProblem(where.folder).isEmpty() && !GrowsOnly(where.folder);
+    *way = replaceable ? WriteWay::kReplace : WriteWay::kInPlace;
+    return true;
   }
+  *reason = FolderProblem(where.folder);
+  if (!reason->isEmpty()) return false;
+  // A folder that only grows takes a new name but never gives one up.
+  *way = GrowsOnly(where.folder) ? WriteWay::kInPlace : WriteWay::kReplace;
   return true;
 }
 
@@ -251,23 +197,8 @@ std::unique_ptr<FolderLock> FolderLock::Acquire(const QByteArray& folder, QStrin
     return nullptr;
   }
   std::unique_ptr<FolderLock> lock(new FolderLock(fd));
-  const auto deadline = std::chrono::steady_clock::now() + gLockWait;
-  auto pause = std::chrono::microseconds(200);
-  for (;;) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return lock;
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) {
-      *reason = SystemFailure(QStringLiteral("設定ファイルをロックできません"), errno);
-      return nullptr;
-    }
-    if (std::chrono::steady_clock::now() >= deadline) {
-      *reason = QStringLiteral("他のプログラムが設定ファイルを使用中です (%1 ミリ秒待ちました)")
-                    .arg(gLockWait.count());
-      return nullptr;
-    }
-    std::this_thread::sleep_for(pause);
-    pause = std::min(pause * 2, std::chrono::microseconds(10000));
-  }
+  if (!LockWaiting(fd, LOCK_EX, LockWait(), reason)) return nullptr;
+  return lock;
 }
 
 FolderLock::~FolderLock() { close(fd_); }  // closing releases the lock
@@ -275,36 +206,41 @@ FolderLock::~FolderLock() { close(fd_); }  // closing releases the lock
 std::chrono::milliseconds LockWait() { return gLockWait; }
 void SetLockWait(std::chrono::milliseconds wait) { gLockWait = wait; }
 
-bool ReplaceFile(const ProfilePath& where, int folderFd, const QByteArray& bytes,
-                 FileIdentity* written, QString* reason) {
+ReplaceOutcome ReplaceFile(const ProfilePath& where, int folderFd, const QByteArray& bytes,
+                           FileIdentity* written, QString* reason) {
   QByteArray name = where.folder + "/." + where.name + kTemporaryTag + "XXXXXX";
   Descriptor fd(mkostemp(name.data(), O_CLOEXEC));
   if (fd.Get() < 0) {
     *reason = SystemFailure(QStringLiteral("一時ファイルを作れません"), errno);
-    return false;
+    return ReplaceOutcome::kFailed;
   }
-  bool ok = WriteTemporary(fd.Get(), where, bytes, written, reason);
-  if (ok && fd.Close() != 0) {
+  ReplaceOutcome outcome = MatchOldFile(fd.Get(), where, reason);
+  if (outcome == ReplaceOutcome::kDone && !WriteTemporary(fd.Get(), bytes, written, reason))
+    outcome = ReplaceOutcome::kFailed;
+  if (outcome == ReplaceOutcome::kDone && fd.Close() != 0) {
     *reason = SystemFailure(QStringLiteral("一時ファイルを閉じられません"), errno);
-    ok = false;
+    outcome = ReplaceOutcome::kFailed;
   }
-  if (ok && rename(name.constData(), where.path.constData()) != 0) {
+  if (outcome == ReplaceOutcome::kDone && rename(name.constData(), where.path.constData()) != 0) {
     *reason = SystemFailure(QStringLiteral("設定ファイルを置き換えられません"), errno);
-    ok = false;
+    outcome = ReplaceOutcome::kFailed;
   }
-  if (!ok) {
+  if (outcome != ReplaceOutcome::kDone) {
     unlink(name.constData());
-    return false;
+    return outcome;
   }
-  return SyncFolder(folderFd, reason);
+  return SyncFolder(folderFd, reason) ? ReplaceOutcome::kDone : ReplaceOutcome::kFailed;
 }
 
 void RemoveStaleTemporaries(const ProfilePath& where) {
+  RemoveTemporariesIn(where.folder, '.' + where.name + kTemporaryTag);
+}
+
+void RemoveTemporariesIn(const QByteArray& folder, const QByteArray& prefix) {
   // A leftover that cannot be removed stays for a later write to try again;
   // it never stands in the way of the write itself.
-  DIR* dir = opendir(where.folder.constData());
+  DIR* dir = opendir(folder.constData());
   if (dir == nullptr) return;
-  const QByteArray prefix = '.' + where.name + kTemporaryTag;
   while (const dirent* entry = readdir(dir)) {
     const QByteArray entryName(entry->d_name);
     if (IsTemporaryOf(entryName, prefix)) unlinkat(dirfd(dir), entry->d_name, 0);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The profile file on disk: finding it, reading it whole, the folder lock
-// that serialises read-modify-write cycles, and the atomic, durable replace.
+// that serialises read-modify-write cycles, the atomic, durable replace,
+// and the write in place where a replace is not possible.
 
 #include <sys/stat.h>
 
@@ -45,16 +46,25 @@ bool LocateProfile(const QString& file, ProfilePath* where, QString* reason);
 enum class ReadStatus { kOk, kMissing, kFailed };
 
 // The whole file, refused when it is not a regular file or is larger than
-// kMaxFileBytes. A FIFO or device in its place never blocks the read.
-ReadStatus ReadWholeFile(const QByteArray& path, QByteArray* bytes, FileIdentity* identity,
-                         QString* reason);
+// kMaxFileBytes. A FIFO or device in its place never blocks the read. The
+// read holds a shared lock of the file, so that a write in place is never
+// seen half done; when such a write was cut off, the whole copy of the old
+// file that it kept is read instead and *fromCopy is set.
+ReadStatus ReadWholeFile(const ProfilePath& where, QByteArray* bytes, FileIdentity* identity,
+                         bool* fromCopy, QString* reason);
 
-// Whether a write could replace the file: the folder exists and may be
-// written, the file (when it exists) is a regular file that may be written.
-// A file or folder without any write permission bit counts as read-only
-// even for the superuser, since replacing by rename would otherwise ignore
-// the protection.
-bool CheckWritable(const ProfilePath& where, QString* reason);
+// How a write changes the file. Replacing it is atomic for every reader;
+// it needs a folder that may be written and allows removing names. Where
+// only the file may be written (a read-only folder, one that only grows,
+// a link into such a folder), it is written in place.
+enum class WriteWay { kReplace, kInPlace };
+
+// The way a write can take, or false with the reason when the file may not
+// be written at all: a file that exists must be a regular file that may be
+// written, a new one needs a folder that may be written. A file or folder
+// without any write permission bit counts as read-only even for the
+// superuser, who would otherwise ignore the protection.
+bool ChooseWriteWay(const ProfilePath& where, WriteWay* way, QString* reason);
 
 // An exclusive flock() on the folder that holds the file, held for one
 // read-modify-write cycle. The folder is the one thing that stays put: the
@@ -76,12 +86,31 @@ class FolderLock {
 std::chrono::milliseconds LockWait();
 void SetLockWait(std::chrono::milliseconds wait);
 
+enum class ReplaceOutcome { kDone, kFailed, kOwnerNotKept };
+
 // Replaces the file with the bytes: a temporary file in the same folder is
-// written, given the old file's permissions and owner, flushed to disk and
-// renamed over the file, and the folder is flushed. A failure at any point
-// leaves the old file as it was. *written receives the new file's identity.
-bool ReplaceFile(const ProfilePath& where, int folderFd, const QByteArray& bytes,
-                 FileIdentity* written, QString* reason);
+// written, given the old file's permissions, owner and group, flushed to
+// disk and renamed over the file, and the folder is flushed. A failure at
+// any point leaves the old file as it was. When the writer may not give
+// the new file the old owner and group, nothing is changed and the result
+// says so: the file is then written in place, so that its owner keeps it.
+// *written receives the new file's identity.
+ReplaceOutcome ReplaceFile(const ProfilePath& where, int folderFd, const QByteArray& bytes,
+                           FileIdentity* written, QString* reason);
+
+// Writes the bytes into the file itself (creating it when it does not
+// exist), under an exclusive lock of the file. The old bytes are first
+// kept whole in a copy, beside the file when its folder allows and else in
+// the user's state folder; the copy goes once the new bytes are on disk.
+// A write cut off at any moment thus leaves the file or the copy whole,
+// and the next read or write goes by the copy. A failure puts the old
+// bytes back.
+bool RewriteInPlace(const ProfilePath& where, const QByteArray& oldBytes, const QByteArray& bytes,
+                    FileIdentity* written, QString* reason);
+
+// Removes the copies that a cut-off write in place left of this file,
+// once the file has been replaced by a whole new one.
+void RemoveKeptCopies(const ProfilePath& where);
 
 // Removes temporary files that a killed writer left beside this file. Run
 // under the folder lock, when no other writer can have one open.

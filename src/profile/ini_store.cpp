@@ -31,18 +31,36 @@ IniResult Failure(const QString& file, const QString& reason) {
                    reason};
 }
 
+IniResult ReadFailure(const QString& file, const QString& reason) {
+  return IniResult{false, QStringLiteral("設定ファイル「%1」を読めません: %2").arg(file, reason),
+                   file, reason};
+}
+
+// A file as the store holds it, and what writing it back needs.
+struct Loaded {
+  DocumentPtr document;
+  QByteArray fileBytes;  // as they lie on disk, or in the copy a cut-off write kept
+  ini::FileForm form = ini::FileForm::kBytes;
+  bool exact = true;      // the document gives the file back byte for byte
+  bool fromCopy = false;  // the file itself is half written
+};
+
 // Reads the file whole, reusing the cached document when the bytes are
 // the cached ones, and leaves the result in the cache.
-ReadStatus LoadFresh(const ProfilePath& where, DocumentPtr* document, QString* reason) {
+ReadStatus LoadFresh(const ProfilePath& where, Loaded* loaded, QString* reason) {
   ini::DocumentCache& cache = ini::SharedCache();
   const qint64 before = ini::WallClockNs();
-  QByteArray bytes;
   ini::FileIdentity identity;
-  const ReadStatus status = ini::ReadWholeFile(where.path, &bytes, &identity, reason);
+  const ReadStatus status =
+      ini::ReadWholeFile(where, &loaded->fileBytes, &identity, &loaded->fromCopy, reason);
   if (status != ReadStatus::kOk) {
     cache.Forget(where.path);
     return status;
   }
+  loaded->form = ini::FormOf(loaded->fileBytes);
+  QByteArray bytes = loaded->form == ini::FileForm::kBytes
+                         ? loaded->fileBytes
+                         : ini::FromUtf16File(loaded->form, loaded->fileBytes, &loaded->exact);
   DocumentPtr found = cache.FindSameBytes(where.path, bytes);
   if (found == nullptr) found = std::make_shared<const IniDocument>(std::move(bytes));
   if (!found->Complete()) {
@@ -52,19 +70,25 @@ ReadStatus LoadFresh(const ProfilePath& where, DocumentPtr* document, QString* r
     return ReadStatus::kFailed;
   }
   cache.Store(where.path, identity, found, before);
-  *document = std::move(found);
+  loaded->document = std::move(found);
   return ReadStatus::kOk;
 }
 
-DocumentPtr LoadForRead(const QString& file) {
+// The document to read from; null with an ok result when there is no file.
+DocumentPtr LoadForRead(const QString& file, IniResult* result) {
   ProfilePath where;
   QString reason;
-  if (!ini::LocateProfile(file, &where, &reason) || !where.exists) return nullptr;
-  if (!S_ISREG(where.status.st_mode)) return nullptr;
+  if (!ini::LocateProfile(file, &where, &reason)) {
+    *result = ReadFailure(file, reason);
+    return nullptr;
+  }
+  if (!where.exists) return nullptr;
   DocumentPtr document = ini::SharedCache().FindTrusted(where.path, ini::IdentityOf(where.status));
   if (document != nullptr) return document;
-  if (LoadFresh(where, &document, &reason) != ReadStatus::kOk) return nullptr;
-  return document;
+  Loaded loaded;
+  const ReadStatus status = LoadFresh(where, &loaded, &reason);
+  if (status == ReadStatus::kFailed) *result = ReadFailure(file, reason);
+  return loaded.document;
 }
 
 QString ValueText(const IniDocument& document, int line) {
@@ -84,7 +108,8 @@ std::unique_ptr<ini::FolderLock> LockAndLocate(const QString& file, ProfilePath*
                                                QString* reason) {
   for (int attempt = 0; attempt < kLocateAttempts; ++attempt) {
     // Without a file the write is certain to create one: say why it cannot.
-    if (!where->exists && !ini::CheckWritable(*where, reason)) return nullptr;
+    ini::WriteWay way = ini::WriteWay::kReplace;
+    if (!where->exists && !ini::ChooseWriteWay(*where, &way, reason)) return nullptr;
     auto lock = ini::FolderLock::Acquire(where->folder, reason);
     if (lock == nullptr) return nullptr;
     const QByteArray lockedFolder = where->folder;
@@ -95,6 +120,38 @@ std::unique_ptr<ini::FolderLock> LockAndLocate(const QString& file, ProfilePath*
   return nullptr;
 }
 
+// The bytes for the disk, in the file's own form.
+std::optional<QByteArray> FileBytesOf(const Loaded& loaded, const QByteArray& bytes,
+                                      QString* reason) {
+  if (loaded.form == ini::FileForm::kBytes) return bytes;
+  if (!loaded.exact) {
+    *reason = QStringLiteral(
+        "UTF-16 の設定ファイルに UTF-16 として正しくない部分があり、書き戻すと失われます");
+    return std::nullopt;
+  }
+  return ini::ToUtf16File(loaded.form, bytes);
+}
+
+// Puts the bytes on disk the way the file allows.
+bool Store(const ProfilePath& where, const ini::FolderLock& lock, const Loaded& loaded,
+           const QByteArray& fileBytes, ini::FileIdentity* written, QString* reason) {
+  ini::WriteWay way = ini::WriteWay::kReplace;
+  if (!ini::ChooseWriteWay(where, &way, reason)) return false;
+  ini::RemoveStaleTemporaries(where);
+  if (way == ini::WriteWay::kReplace) {
+    switch (ini::ReplaceFile(where, lock.Descriptor(), fileBytes, written, reason)) {
+      case ini::ReplaceOutcome::kDone:
+        if (loaded.fromCopy) ini::RemoveKeptCopies(where);
+        return true;
+      case ini::ReplaceOutcome::kFailed:
+        return false;
+      case ini::ReplaceOutcome::kOwnerNotKept:
+        break;  // the owner keeps the file when it is written where it is
+    }
+  }
+  return ini::RewriteInPlace(where, loaded.fileBytes, fileBytes, written, reason);
+}
+
 IniResult Modify(const QString& file, bool createsFile, const Edit& edit) {
   ProfilePath where;
   QString reason;
@@ -103,30 +160,34 @@ IniResult Modify(const QString& file, bool createsFile, const Edit& edit) {
   const auto lock = LockAndLocate(file, &where, &reason);
   if (lock == nullptr) return Failure(file, reason);
 
-  DocumentPtr document;
+  Loaded loaded;
   const ReadStatus status =
-      where.exists ? LoadFresh(where, &document, &reason) : ReadStatus::kMissing;
+      where.exists ? LoadFresh(where, &loaded, &reason) : ReadStatus::kMissing;
   if (status == ReadStatus::kFailed) return Failure(file, reason);
   if (status == ReadStatus::kMissing) {
     if (!createsFile) return {};
-    document = std::make_shared<const IniDocument>(QByteArray());
+    loaded.document = std::make_shared<const IniDocument>(QByteArray());
   }
-  const std::optional<QByteArray> bytes = edit(*document, &reason);
+  std::optional<QByteArray> bytes = edit(*loaded.document, &reason);
   if (!reason.isEmpty()) return Failure(file, reason);
-  if (!bytes || *bytes == document->Bytes()) return {};
+  // A file that a cut-off write left half done gets its whole bytes back
+  // even from a change that changes nothing.
+  if (!bytes || *bytes == loaded.document->Bytes()) {
+    if (!loaded.fromCopy) return {};
+    bytes = loaded.document->Bytes();
+  }
   auto updated = std::make_shared<const IniDocument>(*bytes);
-  if (bytes->size() > ini::kMaxFileBytes || !updated->Complete()) {
+  const std::optional<QByteArray> fileBytes = FileBytesOf(loaded, *bytes, &reason);
+  if (!fileBytes) return Failure(file, reason);
+  if (fileBytes->size() > ini::kMaxFileBytes || !updated->Complete()) {
     return Failure(file,
                    QStringLiteral("設定ファイルが大きくなりすぎます (%1 バイトか %2 行を超えます)")
                        .arg(ini::kMaxFileBytes)
                        .arg(ini::kMaxLines));
   }
-  if (!ini::CheckWritable(where, &reason)) return Failure(file, reason);
-
-  ini::RemoveStaleTemporaries(where);
   const qint64 before = ini::WallClockNs();
   ini::FileIdentity written;
-  if (!ini::ReplaceFile(where, lock->Descriptor(), *bytes, &written, &reason)) {
+  if (!Store(where, *lock, loaded, *fileBytes, &written, &reason)) {
     ini::SharedCache().Forget(where.path);
     return Failure(file, reason);
   }
@@ -190,13 +251,19 @@ std::optional<QByteArray> SetEntry(const IniDocument& document, const QString& s
 
 }  // namespace
 
-QString ReadIni(const QString& section, const QString& key, const QString& file) {
-  const DocumentPtr document = LoadForRead(file);
-  if (document == nullptr) return {};
+IniValue ReadIniChecked(const QString& section, const QString& key, const QString& file) {
+  IniValue read;
+  const DocumentPtr document = LoadForRead(file, &read.result);
+  if (document == nullptr) return read;
   const int s = document->FindSection(ini::FoldName(section));
-  if (s < 0) return {};
+  if (s < 0) return read;
   const std::vector<int> lines = document->FindKeys(s, ini::FoldName(key), true);
-  return lines.empty() ? QString() : ValueText(*document, lines.front());
+  if (!lines.empty()) read.value = ValueText(*document, lines.front());
+  return read;
+}
+
+QString ReadIni(const QString& section, const QString& key, const QString& file) {
+  return ReadIniChecked(section, key, file).value;
 }
 
 IniResult WriteIni(const QString& section, const QString& key, const QString& value,

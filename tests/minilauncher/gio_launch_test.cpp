@@ -10,49 +10,13 @@
 #include <QProcess>
 #include <QThread>
 
+#include "marker_scripts.h"
 #include "minilauncher/launch_app.h"
 #include "minilauncher_fixture.h"
 #include "platform/gio/gio_shell.h"
 
 namespace qx::test {
 namespace {
-
-// Writes a file with the executable bit, whatever it holds.
-void WriteExecutable(const QString& path, const QByteArray& bytes) {
-  WriteFileBytes(path, bytes);
-  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                  QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                  QFileDevice::ExeGroup);
-}
-
-// Writes an executable shell script.
-void WriteScript(const QString& path, const QByteArray& body) {
-  WriteExecutable(path, "#!/bin/sh\n" + body);
-}
-
-// An executable text without a "#!" line, as every file on an exFAT stick
-// looks: a shell that ran it as commands would leave the marker.
-void WriteExecutableText(const QString& path, const QString& marker) {
-  WriteExecutable(path, "touch '" + QFile::encodeName(marker) + "'\n");
-}
-
-// A script line that writes the output of command to marker all at once.
-QByteArray WritesMarker(const QString& marker, const QByteArray& command) {
-  const QByteArray m = QFile::encodeName(marker);
-  return "{ " + command + "; } > '" + m + ".part' && mv '" + m + ".part' '" + m + "'\n";
-}
-
-// A script line that writes each argument on a line of its own to marker.
-QByteArray WritesArguments(const QString& marker) {
-  return WritesMarker(marker, "for a in \"$@\"; do printf '%s\\n' \"$a\"; done");
-}
-
-// The marker's text once a started program has written it; empty after 15 s.
-QString AwaitMarker(const QString& marker) {
-  const QDeadlineTimer deadline(15000);
-  while (!QFile::exists(marker) && !deadline.hasExpired()) QThread::msleep(10);
-  return QString::fromUtf8(FileBytes(marker));
-}
 
 // Whether a file turns up within a second: for what must never happen.
 bool ShowsUp(const QString& path) {

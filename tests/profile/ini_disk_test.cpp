@@ -101,11 +101,12 @@ TEST_F(DiskTest, ReadOnlyFileIsRefused) {
   EXPECT_TRUE(DeleteIniKey(kA, QStringLiteral("none"), Path()).ok);
 }
 
-TEST_F(DiskTest, ReadOnlyFolderIsRefused) {
+TEST_F(DiskTest, ReadOnlyFileInAReadOnlyFolderIsRefused) {
   Put(kOld);
+  ASSERT_EQ(chmod(Local(Path()).constData(), 0444), 0);
   ASSERT_EQ(chmod(Local(Folder()).constData(), 0555), 0);
-  ExpectRefused(WriteIni(kA, kK, QStringLiteral("new"), Path()), QStringLiteral("フォルダー"));
-  ExpectRefused(DeleteIniSection(kA, Path()), QStringLiteral("フォルダー"));
+  ExpectRefused(WriteIni(kA, kK, QStringLiteral("new"), Path()), QStringLiteral("Gp.INI"));
+  ExpectRefused(DeleteIniSection(kA, Path()), QStringLiteral("Gp.INI"));
 }
 
 TEST_F(DiskTest, MissingFolderIsRefused) {

@@ -79,5 +79,84 @@ TEST_F(EncodingTest, InvalidBytesReadAsReplacementsWithoutHarm) {
   EXPECT_TRUE(value.contains(u'b'));
 }
 
+// What input methods type for six characters, and what code page 932
+// stores for them.
+struct JisFormCase {
+  char16_t typed;
+  const char* stored;
+};
+
+TEST_F(EncodingTest, JisFormsFromInputMethodsKeepTheFileInCodePage932) {
+  const JisFormCase cases[] = {{u'\u301C', "\x81\x60"}, {u'\u2016', "\x81\x61"},
+                               {u'\u2212', "\x81\x7C"}, {u'\u00A2', "\x81\x91"},
+                               {u'\u00A3', "\x81\x92"}, {u'\u00AC', "\x81\xCA"}};
+  for (const JisFormCase& c : cases) {
+    const QString typed = QStringLiteral("から") + QChar(c.typed) + QStringLiteral("まで");
+    Put("[Gp1]\r\nGpName=x\r\n");
+    const IniResult result =
+        WriteIni(QStringLiteral("Gp1"), QStringLiteral("GpName"), typed, Path());
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(Bytes(), "[Gp1]\r\nGpName=" + Cp932(QStringLiteral("から")) + c.stored +
+                           Cp932(QStringLiteral("まで")) + "\r\n")
+        << std::hex << int(c.typed);
+    // A name typed either way is the one name in the file.
+    const QString key = QStringLiteral("k") + QChar(c.typed);
+    ASSERT_TRUE(WriteIni(kA, key, QStringLiteral("1"), Path()).ok);
+    ASSERT_TRUE(WriteIni(kA, key, QStringLiteral("2"), Path()).ok);
+    EXPECT_EQ(ReadIni(kA, key, Path()), QStringLiteral("2"));
+    EXPECT_EQ(Bytes().count("\r\nk\x81"), 1) << std::hex << int(c.typed);
+  }
+}
+
+// The file as a Windows editor saves it as "Unicode".
+QByteArray Utf16(const QString& text, bool little) {
+  QByteArray bytes = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+  for (QChar c : text) {
+    const char high = static_cast<char>(c.unicode() >> 8);
+    const char low = static_cast<char>(c.unicode() & 0xFF);
+    bytes += little ? low : high;
+    bytes += little ? high : low;
+  }
+  return bytes;
+}
+
+TEST_F(EncodingTest, Utf16FilesAreReadAndWrittenAsUtf16) {
+  for (const bool little : {true, false}) {
+    const QString before =
+        QStringLiteral("; メモ\r\n[Gp1]\nGpName=表 ソ\r\nIconNo=1\r\n\r\n[A]\r\nk=😀\r\n");
+    Put(Utf16(before, little));
+    EXPECT_EQ(ReadIni(QStringLiteral("gp1"), QStringLiteral("gpname"), Path()),
+              QStringLiteral("表 ソ"));
+    EXPECT_EQ(ReadIni(kA, kK, Path()), QStringLiteral("😀"));
+    ASSERT_TRUE(
+        WriteIni(QStringLiteral("Gp1"), QStringLiteral("IconNo"), QStringLiteral("2"), Path()).ok);
+    ASSERT_TRUE(
+        WriteIni(QStringLiteral("Settei"), QStringLiteral("UpDown"), QStringLiteral("T"), Path())
+            .ok);
+    ASSERT_TRUE(WriteIni(kA, QStringLiteral("é"), QStringLiteral("〜"), Path()).ok);
+    EXPECT_EQ(Bytes(),
+              Utf16(QStringLiteral("; メモ\r\n[Gp1]\nGpName=表 ソ\r\nIconNo=2\r\n\r\n[A]\r\n"
+                                   "k=😀\r\né=〜\r\n[Settei]\r\nUpDown=T\r\n"),
+                    little))
+        << (little ? "little-endian" : "big-endian");
+    ASSERT_TRUE(DeleteIniSection(QStringLiteral("Gp1"), Path()).ok);
+    EXPECT_TRUE(Bytes().startsWith(Utf16(QStringLiteral("; メモ\r\n[A]"), little)));
+  }
+}
+
+TEST_F(EncodingTest, Utf16FileThatIsNotValidIsReadButNeverRewritten) {
+  const QByteArray lone =
+      Utf16(QStringLiteral("[A]\r\nk=1\r\nj=") + QChar(0xD800) + QStringLiteral("\r\n"), true);
+  const QByteArray odd = Utf16(QStringLiteral("[A]\r\nk=1\r\n"), true) + "x";
+  for (const QByteArray& bytes : {lone, odd}) {
+    Put(bytes);
+    EXPECT_EQ(ReadIni(kA, kK, Path()), QStringLiteral("1"));
+    const IniResult result = WriteIni(kA, kK, QStringLiteral("2"), Path());
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.reason.contains(QStringLiteral("UTF-16"))) << result.reason.toStdString();
+    EXPECT_EQ(Bytes(), bytes);
+  }
+}
+
 }  // namespace
 }  // namespace qx::testing

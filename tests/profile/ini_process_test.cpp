@@ -29,7 +29,11 @@ pid_t StartWritingKeys(const QString& file, const QString& prefix, int count) {
   if (child != 0) return child;
   for (int i = 1; i <= count; ++i) {
     const QString key = prefix + QString::number(i);
-    if (!WriteIni(QStringLiteral("Gp2"), key, QString::number(i * 7), file).ok) _exit(1);
+    const IniResult result = WriteIni(QStringLiteral("Gp2"), key, QString::number(i * 7), file);
+    if (!result.ok) {
+      fprintf(stderr, "%s\n", result.error.toUtf8().constData());
+      _exit(1);
+    }
   }
   _exit(0);
 }
@@ -42,40 +46,97 @@ int ExitCode(pid_t child) {
 
 using ProcessTest = ProfileTest;
 
-TEST_F(ProcessTest, WriterKilledAtAnyMomentLeavesAWholeFile) {
-  // Big enough that a replace takes a while, so kills land inside one.
-  QByteArray filler;
-  for (int g = 3; g < 3000; ++g) {
-    filler += "[Gp" + QByteArray::number(g) + "]\r\nGpName=group " + QByteArray::number(g) +
-              "\r\nIconName=C:\\icons\\" + QByteArray::number(g) + ".ico\r\nIconNo=0\r\n";
+// A profile big enough that a write takes a while, so kills land inside one.
+struct CounterFile {
+  QByteArray prefix = "; head\r\n[Gp1]\r\nGpName=one\r\nCounter=";
+  QByteArray suffix;
+  CounterFile() {
+    suffix = "\r\nIconNo=1\r\n";
+    for (int g = 3; g < 3000; ++g) {
+      suffix += "[Gp" + QByteArray::number(g) + "]\r\nGpName=group " + QByteArray::number(g) +
+                "\r\nIconName=C:\\icons\\" + QByteArray::number(g) + ".ico\r\nIconNo=0\r\n";
+    }
   }
-  const QByteArray prefix = "; head\r\n[Gp1]\r\nGpName=one\r\nCounter=";
-  const QByteArray suffix = "\r\nIconNo=1\r\n" + filler;
-  Put(prefix + "0" + suffix);
-
-  std::mt19937 random(7);
-  int last = 0;
-  for (int round = 0; round < 40; ++round) {
-    const pid_t child = StartCounting(Path());
-    ASSERT_GT(child, 0);
-    usleep(static_cast<useconds_t>(random() % 40'000));
-    kill(child, SIGKILL);
-    EXPECT_EQ(ExitCode(child), 128 + SIGKILL);
-
-    const QByteArray bytes = Bytes();
-    ASSERT_TRUE(bytes.startsWith(prefix) && bytes.endsWith(suffix)) << "round " << round;
-    const QByteArray digits =
-        bytes.mid(prefix.size(), bytes.size() - prefix.size() - suffix.size());
+  // The counter of whole contents; -1 for anything else.
+  int CounterIn(const QByteArray& bytes) const {
+    if (!bytes.startsWith(prefix) || !bytes.endsWith(suffix)) return -1;
     bool isNumber = false;
-    const int counter = digits.toInt(&isNumber);
-    ASSERT_TRUE(isNumber) << digits.toStdString();
-    EXPECT_GE(counter, last);
+    const int counter =
+        bytes.mid(prefix.size(), bytes.size() - prefix.size() - suffix.size()).toInt(&isNumber);
+    return isNumber ? counter : -1;
+  }
+};
+
+class KillTest : public ProfileTest {
+ protected:
+  void TearDown() override { chmod(QFile::encodeName(Folder()).constData(), 0700); }
+
+  // Kills counting writers at random moments; after each kill the file, or
+  // the copy that the next read and write go by, is whole.
+  void KillWritersAtRandom(bool inPlace) {
+    const CounterFile counterFile;
+    Put(counterFile.prefix + "0" + counterFile.suffix);
+    // A folder the writer may not change: the file is written where it is.
+    if (inPlace) {
+      ASSERT_EQ(chmod(QFile::encodeName(Folder()).constData(), 0555), 0);
+    }
+
+    std::mt19937 random(7);
+    int last = 0;
+    for (int round = 0; round < 40; ++round) {
+      const pid_t child = StartCounting(Path());
+      ASSERT_GT(child, 0);
+      usleep(static_cast<useconds_t>(random() % 40'000));
+      kill(child, SIGKILL);
+      EXPECT_EQ(ExitCode(child), 128 + SIGKILL);
+
+      ini::SharedCache().Clear();
+      bool isNumber = false;
+      const int counter = ReadIni(kCounterSection, kCounter, Path()).toInt(&isNumber);
+      ASSERT_TRUE(isNumber) << "round " << round;
+      EXPECT_GE(counter, last);
+      if (!inPlace) {
+        EXPECT_EQ(counterFile.CounterIn(Bytes()), counter) << "round " << round;
+      }
+      // Writing what was read puts back whatever the kill left half done.
+      ASSERT_TRUE(WriteIni(kCounterSection, kCounter, QString::number(counter), Path()).ok);
+      ASSERT_EQ(counterFile.CounterIn(Bytes()), counter) << "round " << round;
+      last = counter;
+    }
+    EXPECT_GT(last, 0);
+    // Whatever temporary a kill left behind goes with the next write.
+    ASSERT_TRUE(WriteIni(kCounterSection, QStringLiteral("Done"), QStringLiteral("1"), Path()).ok);
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("Gp.INI")});
+    EXPECT_EQ(KeptCopies(), QStringList());
+  }
+};
+
+TEST_F(KillTest, WriterKilledAtAnyMomentLeavesAWholeFile) { KillWritersAtRandom(false); }
+
+TEST_F(KillTest, WriterInPlaceKilledAtAnyMomentLeavesAWholeFileOrCopy) {
+  KillWritersAtRandom(true);
+}
+
+TEST_F(KillTest, ReadersNeverSeeAHalfWrittenFileInPlace) {
+  const CounterFile counterFile;
+  Put(counterFile.prefix + "0" + counterFile.suffix);
+  ASSERT_EQ(chmod(QFile::encodeName(Folder()).constData(), 0555), 0);
+  const pid_t child = StartCounting(Path());
+  ASSERT_GT(child, 0);
+  int last = 0;
+  int changes = 0;
+  for (int i = 0; i < 100; ++i) {
+    ini::SharedCache().Clear();
+    bool isNumber = false;
+    const int counter = ReadIni(kCounterSection, kCounter, Path()).toInt(&isNumber);
+    ASSERT_TRUE(isNumber) << "read " << i;
+    ASSERT_GE(counter, last);
+    if (counter != last) ++changes;
     last = counter;
   }
-  EXPECT_GT(last, 0);
-  // Whatever temporary a kill left behind goes with the next write.
-  ASSERT_TRUE(WriteIni(kCounterSection, QStringLiteral("Done"), QStringLiteral("1"), Path()).ok);
-  EXPECT_EQ(Entries(), QStringList{QStringLiteral("Gp.INI")});
+  kill(child, SIGKILL);
+  ExitCode(child);
+  EXPECT_GT(changes, 0);
 }
 
 TEST_F(ProcessTest, TwoWritersAtOnceLoseNothing) {

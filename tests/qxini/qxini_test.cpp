@@ -1,5 +1,8 @@
 // The qxini command line, run as a separate program.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,10 +20,24 @@ struct Outcome {
 QString QxIniPath() { return QStringLiteral(QX_BIN_DIR "/qxini"); }
 
 // Arguments go over as raw bytes, so that a test can hand over invalid UTF-8.
-Outcome RunQxIni(const QList<QByteArray>& arguments) {
+// As another user, the superuser's child becomes nobody, in the family
+// group, before it starts.
+// A member of this group shares a profile folder with its owner.
+constexpr gid_t kFamily = 4470;
+
+Outcome RunQxIni(const QList<QByteArray>& arguments, bool asAnotherUser = false) {
   QStringList list;
   for (const QByteArray& a : arguments) list << QString::fromLocal8Bit(a);
   QProcess process;
+  if (asAnotherUser && geteuid() == 0) {
+    process.setChildProcessModifier([] {
+      constexpr uid_t kNobody = 65534;
+      const gid_t family = kFamily;
+      if (setgroups(1, &family) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+          setresuid(kNobody, kNobody, kNobody) != 0)
+        _exit(97);
+    });
+  }
   process.start(QxIniPath(), list);
   Outcome run;
   if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) return run;
@@ -40,6 +57,11 @@ class QxIniTest : public ::testing::Test {
   }
   QByteArray File(const char* name = "Gp.INI") const {
     return QFile::encodeName(dir_.filePath(name));
+  }
+  void Put(const QByteArray& bytes) const {
+    QFile file(dir_.filePath(QStringLiteral("Gp.INI")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
   }
   QByteArray Bytes() const {
     QFile file(dir_.filePath(QStringLiteral("Gp.INI")));
@@ -100,6 +122,46 @@ TEST_F(QxIniTest, StoreFailureExitsWith1WithTheReason) {
   EXPECT_TRUE(run.err.contains(QString::fromLocal8Bit(file))) << run.err.toStdString();
   EXPECT_TRUE(run.err.contains(QStringLiteral("ありません"))) << run.err.toStdString();
   EXPECT_EQ(RunQxIni({"set", File(), "A", "k", "a\nb"}).exitCode, 1);
+}
+
+TEST_F(QxIniTest, SetWritesAProfileSharedInASetgidFolder) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "acting as another user needs the superuser (CI runs as root)";
+  Put("[Settei]\r\nUpDown=B\r\n");
+  const QByteArray folder = QFile::encodeName(dir_.path());
+  ASSERT_EQ(chown(folder.constData(), 0, kFamily), 0);
+  ASSERT_EQ(chmod(folder.constData(), 02775), 0);
+  ASSERT_EQ(chown(File().constData(), 0, kFamily), 0);
+  ASSERT_EQ(chmod(File().constData(), 0664), 0);
+  const Outcome run = RunQxIni({"set", File(), "Settei", "UpDown", "T"}, true);
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(Bytes(), QByteArray("[Settei]\r\nUpDown=T\r\n"));
+  struct stat status {};
+  ASSERT_EQ(stat(File().constData(), &status), 0);
+  EXPECT_EQ(status.st_uid, 0u);
+  EXPECT_EQ(status.st_gid, kFamily);
+}
+
+TEST_F(QxIniTest, GetTellsAMissingKeyFromAFileItCannotRead) {
+  EXPECT_EQ(RunQxIni({"get", File(), "A", "k"}).exitCode, 0);  // no file: no key
+  Put("[A]\r\nk=1\r\n" + QByteArray(17 << 20, ';'));
+  const Outcome large = RunQxIni({"get", File(), "A", "k"});
+  EXPECT_EQ(large.exitCode, 1);
+  EXPECT_EQ(large.out, QByteArray());
+  EXPECT_TRUE(large.err.contains(QStringLiteral("大きすぎ"))) << large.err.toStdString();
+
+  Put("[A]\r\nk=1\r\n");
+  const Outcome none = RunQxIni({"get", File(), "A", "x"});
+  EXPECT_EQ(none.exitCode, 0);
+  EXPECT_EQ(none.out, QByteArray("\n"));
+  // Mode 000: unreadable for anyone but the superuser, who reads as nobody.
+  ASSERT_EQ(chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+  ASSERT_EQ(chmod(File().constData(), 0), 0);
+  const Outcome denied = RunQxIni({"get", File(), "A", "k"}, true);
+  EXPECT_EQ(denied.exitCode, 1);
+  EXPECT_EQ(denied.out, QByteArray());
+  EXPECT_TRUE(denied.err.contains(QString::fromLocal8Bit(File()))) << denied.err.toStdString();
+  EXPECT_TRUE(denied.err.contains(QStringLiteral("拒否"))) << denied.err.toStdString();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 #include "platform/fake/fakes.h"
 #include "platform/platform.h"
@@ -19,9 +20,14 @@ class TestDesktop : public QtDesktop {
   TestDesktop(Screen& screen, QString folder) : QtDesktop(screen), folder_(std::move(folder)) {}
   QString ProgramFolder() override { return folder_; }
   void Quit() override { ++quits; }
-  void ShowHelp(const QString& helpFile) override { helpShown << helpFile; }
+  bool ShowHelp(const QString& helpFile, QString* error) override {
+    helpShown << helpFile;
+    if (helpError && error) *error = *helpError;
+    return !helpError;
+  }
   int quits = 0;
   QStringList helpShown;
+  std::optional<QString> helpError;  // the help cannot be shown, for this reason
 
  private:
   QString folder_;

@@ -11,6 +11,7 @@
 
 #include "platform/gio/icon_decode.h"
 #include "platform/gio/icon_default_app.h"
+#include "platform/gio/stand_ins.h"
 #include "platform/icons/desktop_entry.h"
 #include "platform/icons/ico_file.h"
 #include "platform/icons/key_file.h"
@@ -171,7 +172,13 @@ std::optional<QString> GioIconSource::IconFileOf(const QString& name, int side) 
 }
 
 std::optional<QString> GioIconSource::FindExecutable(const QString& file) {
-  if (file.isEmpty() || !QFileInfo::exists(file)) return std::nullopt;
+  if (file.isEmpty()) return std::nullopt;
+  if (!QFileInfo::exists(file)) {
+    const auto standIn = FindStandIn(file, QString(), helpPage_);
+    if (!standIn) return std::nullopt;
+    if (standIn->kind == StandIn::Kind::kDesktopEntry) return standIn->path;
+    return DefaultApplicationOf(standIn->path);
+  }
   const QString path = QFileInfo(file).absoluteFilePath();
   const auto identity = IdentityOfFile(path);
   if (identity) {

@@ -17,7 +17,9 @@ namespace qx {
 // files, and programs through the desktop entry that runs them or the theme
 // icon of their name. The program that opens a file is the default
 // application of its content type, given as its desktop entry file so that
-// SmallIcon reads that application's icon from it.
+// SmallIcon reads that application's icon from it. A Windows 95 accessory
+// of the standard tools that is no file here is opened by the installed
+// program that does its job.
 class GioIconSource : public IconSource {
  public:
   // An empty theme name takes the desktop's current icon theme.
@@ -28,6 +30,8 @@ class GioIconSource : public IconSource {
   // none), so that the surface's doubled pixels show them sharp; at 1 they
   // are 16 × 16.
   void SetPixelScale(int scale);
+  // The help page, which stands in for the Windows welcome program.
+  void SetHelpPage(const QString& helpPage) { helpPage_ = helpPage; }
 
   std::optional<PixelImage> SmallIcon(const QString& file, int index) override;
   std::optional<QString> FindExecutable(const QString& file) override;
@@ -64,6 +68,7 @@ class GioIconSource : public IconSource {
   IconThemeLookup theme_;
   DesktopApps apps_;
   int side_ = kSmallIconSide;
+  QString helpPage_;
   QHash<ExtractedKey, Extracted> extracted_;
 };
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gio/spawn.h"
+#include "platform/gio/stand_ins.h"
 
 namespace qx {
 namespace {
@@ -126,6 +127,16 @@ int OpenDocument(const QString& path) {
   return LaunchWith(app.get(), path) ? kShellOk : kShellDamaged;
 }
 
+int OpenStandIn(const StandIn& standIn) {
+  switch (standIn.kind) {
+    case StandIn::Kind::kDesktopEntry:
+      return OpenDesktopEntry(standIn.path);
+    case StandIn::Kind::kDocument:
+      return OpenDocument(standIn.path);
+  }
+  return kShellDamaged;
+}
+
 }  // namespace
 
 int GioShell::Open(const QString& file, const QString& workDir) {
@@ -133,6 +144,7 @@ int GioShell::Open(const QString& file, const QString& workDir) {
   const QString path = Resolve(file, workDir);
   const QFileInfo info(path);
   if (!info.exists()) {
+    if (const auto standIn = FindStandIn(file, workDir, helpPage_)) return OpenStandIn(*standIn);
     // A program followed by arguments, or a quoted one, is left to the
     // command-line start; only a single path can name a missing folder.
     if (LooksLikeCommandLine(file)) return kShellFileNotFound;

@@ -2,15 +2,14 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
-#include <QUrl>
 #include <cmath>
 
+#include "platform/gio/help_page.h"
 #include "platform/linux/desktop_entry_name.h"
 #include "platform/linux/instance_guard.h"
 #include "platform/linux/program_paths.h"
@@ -100,8 +99,8 @@ QString QtDesktop::HelpFile() {
                        QStringLiteral(QX_DATA_DIR));
 }
 
-void QtDesktop::ShowHelp(const QString& helpFile) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile));
+bool QtDesktop::ShowHelp(const QString& helpFile, QString* error) {
+  return OpenInBrowser(helpFile, error);
 }
 
 QString QtDesktop::DesktopEntryTitle(const QString& file) { return DesktopEntryName(file); }

@@ -28,7 +28,7 @@ class QtDesktop : public Desktop {
   QString ProgramFolder() override;
   QString WindowsFolder() override;
   QString HelpFile() override;
-  void ShowHelp(const QString& helpFile) override;
+  bool ShowHelp(const QString& helpFile, QString* error) override;
   QString DesktopEntryTitle(const QString& file) override;
   std::unique_ptr<InstanceGuard> ClaimSingleInstance(const QString& folder) override;
 

@@ -164,20 +164,52 @@ bool FormWidget::DeliverKey(QKeyEvent* event) {
   return !alive || !form_ || !form_->IsLoaded();
 }
 
-void FormWidget::keyPressEvent(QKeyEvent* event) { DeliverKey(event); }
+void FormWidget::keyPressEvent(QKeyEvent* event) {
+  // A key that a text box left unused comes up to its window: the window's
+  // handler sees the keys of its text boxes only through key preview.
+  const QWidget* focus = focusWidget();
+  if (focus != nullptr && focus != this && focus->isVisible()) return;
+  DeliverKey(event);
+}
+
+bool FormWidget::Gone() const { return !events_ || !form_ || !form_->IsLoaded(); }
 
 bool FormWidget::eventFilter(QObject* watched, QEvent* event) {
-  // With key preview the window sees a key before the text box that has the focus.
-  if (keyPreview_ && event->type() == QEvent::KeyPress && watched != this) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    const int code = KeyCodeOf(key->key());
-    if (events_ && code != 0) {
-      const QPointer<FormWidget> alive(this);
-      events_->KeyDown(code, ShiftStateOf(key->modifiers()));
-      if (!alive || !form_ || !form_->IsLoaded()) return true;
-    }
+  if (event->type() != QEvent::KeyPress || watched == this || Gone()) {
+    return QWidget::eventFilter(watched, event);
   }
+  auto* key = static_cast<QKeyEvent*>(event);
+  const QPointer<FormWidget> alive(this);
+  // With key preview the window sees a key before the text box that has the focus.
+  const int code = KeyCodeOf(key->key());
+  if (keyPreview_ && code != 0) {
+    events_->KeyDown(code, ShiftStateOf(key->modifiers()));
+    if (!alive || Gone()) return true;
+  }
+  if (DeliverTextBoxKey(watched, *key)) return true;
   return QWidget::eventFilter(watched, event);
+}
+
+bool FormWidget::DeliverTextBoxKey(QObject* edit, const QKeyEvent& key) {
+  const QPointer<FormWidget> alive(this);
+  const auto handlers = [&]() -> TextBoxEvents* {
+    if (!alive || Gone()) return nullptr;
+    const QtTextBox* box = form_->TextBoxOf(edit);
+    return box ? box->Events() : nullptr;
+  };
+  TextBoxEvents* events = handlers();
+  if (!events) return false;
+  const int code = KeyCodeOf(key.key());
+  if (code != 0) {
+    events->KeyDown(code, ShiftStateOf(key.modifiers()));
+    events = handlers();
+    if (!events) return !alive || Gone();
+  }
+  const QString text = key.text();
+  if (text.isEmpty()) return false;
+  // Enter and Escape come as their control characters, as typed.
+  if (events->KeyPress(text.at(0).unicode()) == 0) return true;
+  return !alive || Gone();
 }
 
 void FormWidget::closeEvent(QCloseEvent* event) {
@@ -223,9 +255,13 @@ void QtTextBox::SetFocus() {
   if (edit_) edit_->setFocus(Qt::OtherFocusReason);
 }
 void QtTextBox::SetVisible(bool visible) {
-  if (edit_) edit_->setVisible(visible);
+  if (!edit_) return;
+  // A hidden text box keeps no keyboard: the keys go to its window again.
+  if (!visible) edit_->clearFocus();
+  edit_->setVisible(visible);
 }
-bool QtTextBox::IsVisible() const { return edit_ && edit_->isVisible(); }
+// Its own setting, whether or not its window is on the screen yet.
+bool QtTextBox::IsVisible() const { return edit_ && !edit_->isHidden(); }
 bool QtTextBox::HasFocus() const { return edit_ && edit_->hasFocus(); }
 
 QtPictureBox::QtPictureBox(QWidget* parent, int left, int top, int width, int height)
@@ -357,6 +393,13 @@ void QtForm::CommitPendingInput() {
   input->reset();
   // An input method that did neither still shows it: it is taken as typed.
   for (const auto& box : textBoxes_) box->CommitPreedit();
+}
+
+QtTextBox* QtForm::TextBoxOf(const QObject* edit) const {
+  for (const auto& box : textBoxes_) {
+    if (box->Edit() == edit) return box.get();
+  }
+  return nullptr;
 }
 
 int QtForm::PixelsX(int twips) const {

@@ -37,6 +37,9 @@ class FormWidget : public QWidget {
  private:
   friend class QtForm;
   bool DeliverKey(QKeyEvent* event);
+  // True when the key is used up or the window has gone meanwhile.
+  bool DeliverTextBoxKey(QObject* edit, const QKeyEvent& key);
+  bool Gone() const;
   QtForm* form_;
   FormEvents* events_;
   bool keyPreview_ = false;
@@ -47,6 +50,8 @@ class PreeditTracker;
 class QtTextBox : public TextBox {
  public:
   explicit QtTextBox(QLineEdit* edit);
+  void SetEvents(TextBoxEvents* events) override { events_ = events; }
+  TextBoxEvents* Events() const { return events_; }
   QString Text() const override;
   void SetText(const QString& text) override;
   void SetFocus() override;
@@ -61,6 +66,7 @@ class QtTextBox : public TextBox {
  private:
   QPointer<QLineEdit> edit_;
   QPointer<PreeditTracker> preedit_;
+  TextBoxEvents* events_ = nullptr;
 };
 
 class QtPictureBox : public PictureBox {
@@ -118,6 +124,8 @@ class QtForm : public Form {
   void WindowClosedByUser();
   // Makes the input method hand over what it is still converting.
   void CommitPendingInput();
+  // The text box whose editor is edit; null for any other object.
+  QtTextBox* TextBoxOf(const QObject* edit) const;
 
  private:
   Qt::WindowFlags WantedFlags() const;
