@@ -159,6 +159,7 @@ class QtForm : public Form {
   int mapChecks_ = 0;
   std::vector<std::unique_ptr<QtTextBox>> textBoxes_;
   std::vector<std::unique_ptr<QtPictureBox>> pictures_;
+  // The list controls; their types are known to qt_lists.cpp alone.
   std::vector<std::shared_ptr<void>> lists_;
   QFont ControlFont() const;
 };
