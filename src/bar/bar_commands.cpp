@@ -44,7 +44,7 @@ void FrmGp::AreaReleased(int area, const MouseEvent& release) {
       OpenMiniLauncher(QStringLiteral("Tool"));
       break;
     case 33:
-      if (left) StartExplorer();
+      left ? StartExplorer() : OpenFiler();
       break;
     case 34:
       PrevPage();
@@ -59,7 +59,6 @@ void FrmGp::AreaReleased(int area, const MouseEvent& release) {
       left ? SwitchStayOnTop() : SwitchEdgeHiding();
       break;
     default:
-      // The filer opens a window of its own.
       break;
   }
 }
@@ -111,6 +110,11 @@ void FrmGp::StartExplorer() {
     platform_.dialogs.MsgBox(QStringLiteral("ファイルマネージャを起動できませんでした。\n") + error,
                              kMbStop, kMessageTitle);
   }
+}
+
+void FrmGp::OpenFiler() {
+  if (!filer_ || !filer_->IsLoaded()) filer_ = std::make_unique<FrmFiler>(platform_, state_);
+  filer_->Open();
 }
 
 void FrmGp::EndBar() {

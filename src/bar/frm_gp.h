@@ -4,6 +4,7 @@
 
 #include "drawing/button_tip.h"
 #include "drawing/drawn_window.h"
+#include "filer/frm_filer.h"
 #include "minilauncher/form_app.h"
 #include "profile/ini_store.h"
 #include "state/shared_state.h"
@@ -47,6 +48,10 @@ class FrmGp : public DrawnWindow {
   // The group swap and the shutdown panel; each returns when it closed.
   void OpenGroupSwap();
   void OpenShutdownPanel();
+  // Opens the filer without waiting for it, or brings the open one forward.
+  void OpenFiler();
+  // The open (or last) filer, null before the first.
+  FrmFiler* Filer() { return filer_.get(); }
   // The open (or last) mini launcher, null before the first.
   FormApp* MiniLauncher() { return miniLauncher_.get(); }
 
@@ -89,6 +94,7 @@ class FrmGp : public DrawnWindow {
   // Before the mini launcher, which uses it until it is dropped.
   ButtonTip tip_;
   std::unique_ptr<FormApp> miniLauncher_;
+  std::unique_ptr<FrmFiler> filer_;
   long long mColorCount = 0;
   Colour mIndicatorColor = kIndicatorNoHiding;
   bool mBusy = false;

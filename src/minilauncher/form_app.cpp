@@ -26,6 +26,7 @@ bool FormApp::OnLoad() {
   column.SetBorderStyle(BorderStyle::None);
   column.SetShowInTaskbar(false);
   column.SetKeyPreview(true);
+  column.SetDropTarget(true);
   column.SetBackColour(kFaceGrey);
   // The column's buttons (x = 1 ... 18) line up under the cell's button,
   // which lies at x = 18k - 17 ... 18k of the bar.
@@ -145,10 +146,14 @@ void FormApp::RowReleased(int row, int button, int shift) {
   } else if (state_.gTool != kToolKey) {
     OpenAppSettings(row);
   } else {
-    platform_.dialogs.MsgBox(
-        QStringLiteral("95標準ﾂｰﾙは") + QLatin1Char('\n') + QStringLiteral("設定できません"), kMbOk,
-        kMessageTitle);
+    ShowToolsRefusal();
   }
+}
+
+void FormApp::ShowToolsRefusal() {
+  platform_.dialogs.MsgBox(
+      QStringLiteral("95標準ﾂｰﾙは") + QLatin1Char('\n') + QStringLiteral("設定できません"), kMbOk,
+      kMessageTitle);
 }
 
 void FormApp::OpenAppSettings(int row) {

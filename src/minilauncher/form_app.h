@@ -38,6 +38,9 @@ class FormApp : public DrawnWindow {
   void ScrollAppsUp();
   void ScrollAppsDown();
 
+  // A file or folder dropped on a row registers it there.
+  void DragDrop(const DropEvent& drop) override;
+
   // The app settings dialog while it is open from this column, else null.
   FormSettei* Settei() { return settei_.get(); }
 
@@ -58,6 +61,12 @@ class FormApp : public DrawnWindow {
   void RowReleased(int row, int button, int shift);
   void OpenAppSettings(int row);
   void CloseTip();
+  void ShowToolsRefusal();
+  void RefuseLineBreak();
+  bool MayOverwrite();
+  void DropFromFiler(const QString& source);
+  void DropFromOtherProgram(const DropEvent& drop);
+  void StoreDroppedFile(const QString& folder, const QString& file, const QString& title);
 
   SharedState& state_;
   Form& bar_;

@@ -3,7 +3,9 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
+#include "platform/lists.h"
 #include "platform/surface.h"
 
 namespace qx {
@@ -21,7 +23,9 @@ inline constexpr int kKeyEscape = 27;
 inline constexpr int kKeyReturn = 13;
 inline constexpr int kKeyF1 = 112;
 
-enum class BorderStyle { None, FixedSingle, FixedDialog };
+// FixedFramed: a fixed frame with a caption, a window menu, a minimise and a
+// close button, and no maximise button.
+enum class BorderStyle { None, FixedSingle, FixedDialog, FixedFramed };
 
 struct MouseEvent {
   int button = 0;  // the button that changed, or the buttons held on a move
@@ -30,9 +34,17 @@ struct MouseEvent {
   int y = 0;
 };
 
+// One item of a drop as the file system knows it.
+struct DroppedFile {
+  QString path;  // empty when the item is no local file or folder that exists
+  bool isFolder = false;
+};
+
 // A dragged item dropped on a window, with the pointer at (x, y).
 struct DropEvent {
-  QString source;  // which list it was dragged from
+  QString source;    // which list of this program it was dragged from; empty from another program
+  QStringList urls;  // what the drag carried as a URI list
+  std::vector<DroppedFile> files;  // one for each of urls
   int x = 0;
   int y = 0;
 };
@@ -100,6 +112,8 @@ class Form {
   virtual void SetShowInTaskbar(bool shown) = 0;
   virtual void SetKeyPreview(bool on) = 0;
   virtual void SetBackColour(Colour colour) = 0;
+  // The picture the window manager shows for the window.
+  virtual void SetIcon(const PixelImage& icon) = 0;
 
   // Outer position and size in twips.
   virtual void Move(int left, int top, int width, int height) = 0;
@@ -122,10 +136,21 @@ class Form {
   virtual void Refresh() = 0;
   // Keeps the window above every window that is not topmost, or puts it back.
   virtual void SetTopmost(bool on) = 0;
+  // Shows the window again if it was minimised, raises it and gives it the keyboard.
+  virtual void BringForward() = 0;
 
   // Controls, placed in pixels of the client area.
   virtual TextBox& AddTextBox(int left, int top, int width, int height) = 0;
   virtual PictureBox& AddPictureBox(int left, int top, int width, int height) = 0;
+  virtual ComboBox& AddComboBox(int left, int top, int width, int height) = 0;
+  virtual DriveList& AddDriveList(int left, int top, int width, int height) = 0;
+  // name is what a drag from the list says as its source.
+  virtual DirList& AddDirList(const QString& name, int left, int top, int width, int height) = 0;
+  virtual FileList& AddFileList(const QString& name, int left, int top, int width, int height) = 0;
+
+  // Things dragged over the window are taken, without any highlight, and
+  // their drop goes to the DragDrop handler.
+  virtual void SetDropTarget(bool on) = 0;
 };
 
 }  // namespace qx

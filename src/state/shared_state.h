@@ -44,8 +44,14 @@ struct SharedState {
   OpenFileRecord gOfn;
   QString gPickedDir;
 
-  // Filer drag origin, hover tip area, pointer position.
-  QString gDragFromDir;
+  // Filer drag origin: 1 when the last drag began in its folder list, 0 in
+  // its file list. While the filer is open, its two lists, from which a drop
+  // on the mini launcher reads the dragged item.
+  int gDragFromDir = -1;
+  const DirList* gFilerDir1 = nullptr;
+  const FileList* gFilerFile1 = nullptr;
+
+  // Hover tip area, pointer position.
   int gTipArea = 0;
   ScreenPoint gCursor;
 };

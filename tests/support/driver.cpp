@@ -1,6 +1,8 @@
 #include "support/driver.h"
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
@@ -41,6 +43,20 @@ void KeyDown(Form& form, Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QWidget* target = WidgetOf(form);
   if (QWidget* focus = target->focusWidget()) target = focus;
   QTest::keyClick(target, key, modifiers);
+}
+
+bool Drop(Form& form, int x, int y, const QMimeData& data) {
+  QWidget* target = WidgetOf(form);
+  const QPoint at(x, y);
+  QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton,
+                  Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &drop);
+  // The window handles a drop once it is over.
+  QCoreApplication::sendPostedEvents();
+  return drop.isAccepted();
 }
 
 Colour PixelAt(Form& form, int x, int y) { return form.Canvas().Pixel(x, y); }

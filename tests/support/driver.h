@@ -7,6 +7,7 @@
 #include "platform/form.h"
 
 class QWidget;
+class QMimeData;
 
 namespace qx::test {
 
@@ -23,6 +24,9 @@ void MoveTo(Form& form, int x, int y);
 // place of the screen, and also when the pointer is already there.
 void MoveOver(Form& form, int x, int y);
 void KeyDown(Form& form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Drags the data over the form's window and drops it at (x, y), as another
+// window of this program or another program would. True when it was taken.
+bool Drop(Form& form, int x, int y, const QMimeData& data);
 // The surface pixel at (x, y) as &HBBGGRR.
 Colour PixelAt(Form& form, int x, int y);
 

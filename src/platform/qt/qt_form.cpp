@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -338,6 +339,11 @@ Qt::WindowFlags QtForm::WantedFlags() const {
       flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
               Qt::MSWindowsFixedSizeDialogHint;
       break;
+    case BorderStyle::FixedFramed:
+      flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+              Qt::MSWindowsFixedSizeDialogHint;
+      break;
   }
   // On X11 the program asks the window manager for the above state itself:
   // Qt would make a new native window at the next showing of a hidden one
@@ -443,6 +449,15 @@ void QtForm::SetBackColour(Colour colour) {
   surface_.Clear(colour);
 }
 
+void QtForm::SetIcon(const PixelImage& icon) {
+  if (icon.IsNull()) return;
+  QImage image(icon.width, icon.height, QImage::Format_ARGB32);
+  for (int y = 0; y < icon.height; ++y) {
+    for (int x = 0; x < icon.width; ++x) image.setPixel(x, y, icon.At(x, y));
+  }
+  widget_->setWindowIcon(QIcon(QPixmap::fromImage(image)));
+}
+
 void QtForm::ResizeSurfaceToClient() {
   const QSize client = widget_->size();
   if (client.width() != surface_.Width() || client.height() != surface_.Height()) {
@@ -521,6 +536,14 @@ void QtForm::SetTopmost(bool on) {
   // Placed windows take the keyboard (Escape closes the mini launcher); a
   // tip never does.
   if (border_ != BorderStyle::FixedSingle) widget_->activateWindow();
+}
+
+void QtForm::BringForward() {
+  if (!loaded_) return;
+  if (widget_->isMinimized()) widget_->showNormal();
+  ShowWidget();
+  widget_->raise();
+  widget_->activateWindow();
 }
 
 TextBox& QtForm::AddTextBox(int left, int top, int width, int height) {

@@ -22,6 +22,8 @@ class FormWidget : public QWidget {
  public:
   FormWidget(QtForm* form, FormEvents* events);
   void Detach();
+  // Null once the form has gone.
+  FormEvents* Events() const { return events_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -92,6 +94,7 @@ class QtForm : public Form {
   void SetShowInTaskbar(bool shown) override;
   void SetKeyPreview(bool on) override;
   void SetBackColour(Colour colour) override;
+  void SetIcon(const PixelImage& icon) override;
   void Move(int left, int top, int width, int height) override;
   int Left() const override;
   int Top() const override;
@@ -106,8 +109,15 @@ class QtForm : public Form {
   bool IsLoaded() const override { return loaded_; }
   void Refresh() override;
   void SetTopmost(bool on) override;
+  void BringForward() override;
   TextBox& AddTextBox(int left, int top, int width, int height) override;
   PictureBox& AddPictureBox(int left, int top, int width, int height) override;
+  // The list controls and drops are in qt_lists.cpp.
+  ComboBox& AddComboBox(int left, int top, int width, int height) override;
+  DriveList& AddDriveList(int left, int top, int width, int height) override;
+  DirList& AddDirList(const QString& name, int left, int top, int width, int height) override;
+  FileList& AddFileList(const QString& name, int left, int top, int width, int height) override;
+  void SetDropTarget(bool on) override;
 
   // For tests and the platform: the window behind the form.
   QWidget* Widget() const { return widget_; }
@@ -150,6 +160,9 @@ class QtForm : public Form {
   int mapChecks_ = 0;
   std::vector<std::unique_ptr<QtTextBox>> textBoxes_;
   std::vector<std::unique_ptr<QtPictureBox>> pictures_;
+  // The list controls; their types are known to qt_lists.cpp alone.
+  std::vector<std::shared_ptr<void>> lists_;
+  QFont ControlFont() const;
 };
 
 // The QtForm behind a Form created by the Qt desktop; null for any other.

@@ -1,0 +1,118 @@
+// Registering a file or folder dropped on a row of the mini launcher.
+#include "minilauncher/app_records.h"
+#include "minilauncher/form_app.h"
+#include "profile/ini_store.h"
+#include "profile/schema.h"
+
+namespace qx {
+namespace {
+
+// The names the filer gives the drags from its lists.
+const QString kFromFileList = QStringLiteral("File1");
+const QString kFromDirList = QStringLiteral("Dir1");
+
+// The characters before the first "."; a name without one is its own title.
+QString TitleOfDroppedFile(const QString& file) {
+  const qsizetype dot = file.indexOf(QLatin1Char('.'));
+  return dot < 0 ? file : file.left(dot);
+}
+
+// A profile line cannot hold a line break.
+bool FitsAProfileLine(const QString& path) {
+  return !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
+}
+
+bool IsDesktopEntry(const QString& path) {
+  return path.endsWith(QStringLiteral(".desktop"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+void FormApp::RefuseLineBreak() {
+  platform_.dialogs.MsgBox(
+      QStringLiteral("改行を含む名前は") + QLatin1Char('\n') + QStringLiteral("登録できません"),
+      kMbStop, kMessageTitle);
+}
+
+void FormApp::DragDrop(const DropEvent& drop) {
+  const int area = FindHitArea(hits_, drop.x, drop.y, SearchOrder::Ascending);
+  if (area < 1 || area > kMiniLauncherRows) return;
+  state_.gAppHit = area;
+  if (state_.gTool == kToolKey) {
+    ShowToolsRefusal();
+  } else if (drop.source == kFromFileList || drop.source == kFromDirList) {
+    DropFromFiler(drop.source);
+  } else {
+    DropFromOtherProgram(drop);
+  }
+  state_.gAppHit = 0;
+  form_->Refresh();
+}
+
+// A row with a title is overwritten only after the user agreed.
+bool FormApp::MayOverwrite() {
+  const int k = state_.gAppHit + state_.gAppTop - 1;
+  if (ReadIni(OpenGroupSection(state_), AppKey(kAppName, k), state_.gGpIni).isEmpty()) return true;
+  const int answer =
+      platform_.dialogs.MsgBox(QStringLiteral("既に登録されてますが") + QLatin1Char('\n') +
+                                   QStringLiteral("上書きしますか？"),
+                               kMbYesNoQuestion, kMessageTitle);
+  return answer == kAnswerYes;
+}
+
+// The dragged item is read back from the filer's lists as they are now.
+void FormApp::DropFromFiler(const QString& source) {
+  const FileList* files = state_.gFilerFile1;
+  const DirList* folders = state_.gFilerDir1;
+  if (files == nullptr || folders == nullptr) return;
+  const bool fromFiles = state_.gDragFromDir == 0 && source == kFromFileList;
+  const bool fromFolders = state_.gDragFromDir == 1 && source == kFromDirList;
+  if (!fromFiles && !fromFolders) return;
+  if (!MayOverwrite()) return;
+  if (fromFiles) {
+    QString folder = files->Path();
+    if (folder.endsWith(QLatin1Char('/'))) folder.chop(1);
+    const QString file = files->FileName();
+    if (file.isEmpty()) return;
+    if (!FitsAProfileLine(folder + file)) return RefuseLineBreak();
+    StoreDroppedFile(folder, file, TitleOfDroppedFile(file));
+    return;
+  }
+  const QString path = folders->List(folders->ListIndex());
+  if (!FitsAProfileLine(path)) return RefuseLineBreak();
+  StoreAppEntry(platform_, state_, form_->Canvas(), path, path, path);
+}
+
+// One local file or folder, as if it came from the filer; a desktop entry
+// takes the name it shows its user as the title.
+void FormApp::DropFromOtherProgram(const DropEvent& drop) {
+  if (drop.files.size() != 1 || drop.files.front().path.isEmpty()) {
+    platform_.dialogs.MsgBox(QStringLiteral("登録できるのは、このｺﾝﾋﾟｭｰﾀにある") +
+                                 QLatin1Char('\n') + QStringLiteral("ﾌｧｲﾙかﾌｫﾙﾀﾞ1つだけです"),
+                             kMbStop, kMessageTitle);
+    return;
+  }
+  const DroppedFile& dropped = drop.files.front();
+  if (!FitsAProfileLine(dropped.path)) return RefuseLineBreak();
+  if (!MayOverwrite()) return;
+  if (dropped.isFolder) {
+    StoreAppEntry(platform_, state_, form_->Canvas(), dropped.path, dropped.path, dropped.path);
+    return;
+  }
+  const qsizetype slash = dropped.path.lastIndexOf(QLatin1Char('/'));
+  const QString folder = dropped.path.left(slash);
+  const QString file = dropped.path.mid(slash + 1);
+  QString title = TitleOfDroppedFile(file);
+  if (IsDesktopEntry(file)) {
+    const QString shown = platform_.desktop.DesktopEntryTitle(dropped.path);
+    if (!shown.isEmpty()) title = shown;
+  }
+  StoreDroppedFile(folder, file, title);
+}
+
+void FormApp::StoreDroppedFile(const QString& folder, const QString& file, const QString& title) {
+  StoreAppEntry(platform_, state_, form_->Canvas(), title, folder + QLatin1Char('/') + file,
+                folder);
+}
+
+}  // namespace qx
