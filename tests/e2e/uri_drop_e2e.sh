@@ -11,8 +11,11 @@ printf '[Gp1]\r\nGpName=apps\r\n' >"$E2E_PROG/Gp.INI"
 "$E2E_PROG/qxbar" >"$E2E_DIR/qxbar.log" 2>&1 &
 E2E_PIDS+=($!)
 e2e_wait_window QxBar >/dev/null || fail "the bar did not appear"
+sleep 0.5   # the bar reads its page after it is shown
 xdotool mousemove $((196 + 9)) 9 click 1
 sleep 0.7
+e2e_shot column
+e2e_expect_pixel column 196 129 000000   # the column hangs under cell 1
 
 # Starts the drag source of the arguments; its client origin in sx, sy.
 start_source() {
