@@ -43,7 +43,7 @@ TEST_F(BarCommandsTest, WhileTheMiniLauncherIsOpenEveryPressBeeps) {
 }
 
 TEST_F(BarCommandsTest, PressesDuringAPageLoadAreRefused) {
-  StartBar(IniBytes({"[Gp31]", "GpName=a"}));
+  StartBar(IniLines({"[Gp31]", "GpName=a"}));
   bool pressedDuringLoad = false;
   test.fakeIcons.onAsk = [&] {
     if (pressedDuringLoad) return;
@@ -139,7 +139,7 @@ class BarOpensWindowsTest : public BarTest {
 };
 
 TEST_F(BarOpensWindowsTest, LeftClickOnANamedGroupOpensItsMiniLauncherUnderTheCell) {
-  StartBar(IniBytes({"[Gp35]", "GpName=五", "AppName1=one", "ExeName1=/bin/true"}));
+  StartBar(IniLines({"[Gp35]", "GpName=五", "AppName1=one", "ExeName1=/bin/true"}));
   ClickArea(600, 14);  // page 2
   ClickArea(18 * 5 - 8, 9);
   ASSERT_NE(bar->MiniLauncher(), nullptr);
@@ -177,7 +177,7 @@ TEST_F(BarOpensWindowsTest, StandardToolsOpenForEitherButton) {
 }
 
 TEST_F(BarOpensWindowsTest, RightClickOrAnEmptyCellOpensTheGroupSettings) {
-  StartBar(IniBytes({"[Gp2]", "GpName=二", "IconName=/x/a.ico", "IconNo=4"}));
+  StartBar(IniLines({"[Gp2]", "GpName=二", "IconName=/x/a.ico", "IconNo=4"}));
   EXPECT_EQ(CaptionOfGroupSettingsOpenedBy(18 * 2 - 8, Qt::RightButton), "グループ設定 (2)");
   EXPECT_EQ(test.state.gIconName, "/x/a.ico");
   EXPECT_EQ(test.state.gIconNo, 4);

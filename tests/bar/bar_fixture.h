@@ -28,7 +28,4 @@ class BarTest : public ::testing::Test {
   std::unique_ptr<FrmGp> bar;
 };
 
-// Gp.INI text in CP932 with CR LF line ends, from lines.
-QByteArray IniBytes(std::initializer_list<const char*> lines);
-
 }  // namespace qx::test

@@ -6,12 +6,6 @@
 
 namespace qx::test {
 
-QByteArray IniBytes(std::initializer_list<const char*> lines) {
-  QByteArray bytes;
-  for (const char* line : lines) bytes += Cp932(QString::fromUtf8(line)) + "\r\n";
-  return bytes;
-}
-
 namespace {
 
 using BarStartupTest = BarTest;
@@ -79,7 +73,7 @@ class IndicatorTest : public BarTest, public ::testing::WithParamInterface<Indic
 
 TEST_P(IndicatorTest, ShowsTheStoredSwitches) {
   const IndicatorCase& c = GetParam();
-  QByteArray ini = IniBytes({"[Settei]"});
+  QByteArray ini = IniLines({"[Settei]"});
   if (*c.upDown) ini += QByteArray("UpDown=") + c.upDown + "\r\n";
   if (*c.hyoji) ini += QByteArray("Hyoji=") + c.hyoji + "\r\n";
   StartBar(ini);
@@ -123,21 +117,21 @@ TEST_F(BarStartupTest, ASecondBarOfTheSameFolderEndsSilently) {
 
 TEST_F(BarStartupTest, EndAreaWritesBothSettingsInCp932WithCrLf) {
   const QByteArray before =
-      IniBytes({"[Gp1]", "GpName=表計算ソフト", "; a note", "[Settei]", "Hyoji=Z"});
+      IniLines({"[Gp1]", "GpName=表計算ソフト", "; a note", "[Settei]", "Hyoji=Z"});
   StartBar(before);
   ClickArea(620, 5);
   EXPECT_EQ(test.desktop.quits, 1);
-  EXPECT_EQ(FileBytes(test.GpIni()), IniBytes({"[Gp1]", "GpName=表計算ソフト", "; a note",
+  EXPECT_EQ(FileBytes(test.GpIni()), IniLines({"[Gp1]", "GpName=表計算ソフト", "; a note",
                                                "[Settei]", "Hyoji=F", "UpDown=B"}));
 }
 
 TEST_F(BarStartupTest, CloseByTheWindowManagerSavesTheSettings) {
-  StartBar(IniBytes({"[Settei]", "UpDown=T", "Hyoji=N"}));
+  StartBar(IniLines({"[Settei]", "UpDown=T", "Hyoji=N"}));
   ClickArea(620, 14);                   // T -> B
   ClickArea(620, 14, Qt::RightButton);  // N -> F
-  EXPECT_EQ(FileBytes(test.GpIni()), IniBytes({"[Settei]", "UpDown=T", "Hyoji=N"}));
+  EXPECT_EQ(FileBytes(test.GpIni()), IniLines({"[Settei]", "UpDown=T", "Hyoji=N"}));
   WidgetOf(Window())->close();
-  EXPECT_EQ(FileBytes(test.GpIni()), IniBytes({"[Settei]", "UpDown=B", "Hyoji=F"}));
+  EXPECT_EQ(FileBytes(test.GpIni()), IniLines({"[Settei]", "UpDown=B", "Hyoji=F"}));
   EXPECT_EQ(test.desktop.quits, 1);
 }
 

@@ -14,7 +14,7 @@ constexpr int kBarLeft = 196;  // (1024 - 632) / 2
 class BarTipsTest : public BarTest {
  protected:
   void StartWithGroups() {
-    StartBar(IniBytes({"[Gp1]", "GpName=one", "[Gp2]", "GpName=two", "[Gp5]", "GpName=メモ",
+    StartBar(IniLines({"[Gp1]", "GpName=one", "[Gp2]", "GpName=two", "[Gp5]", "GpName=メモ",
                        "[Gp30]", "GpName=last"}));
   }
   ButtonTip& Tip() { return bar->Tip(); }
@@ -165,7 +165,7 @@ TEST_F(BarTipsTest, TimerClosesTheTipOncePointerHasLeftTheBar) {
 }
 
 TEST_F(BarTipsTest, TimerLeavesTheAppListTipWhileTheMiniLauncherIsOpen) {
-  StartBar(IniBytes({"[Gp1]", "GpName=one", "AppName1=editor", "ExeName1=/bin/true"}));
+  StartBar(IniLines({"[Gp1]", "GpName=one", "AppName1=editor", "ExeName1=/bin/true"}));
   ClickArea(9, 9);
   ASSERT_TRUE(test.state.gAppOpen);
   Form& column = bar->MiniLauncher()->Window();
@@ -230,7 +230,7 @@ TEST_F(BarTipsTest, ModalWindowsOfTheBarCloseTheTipFirst) {
 }
 
 TEST_F(BarTipsTest, EdgeHidingAtTheLeftEdgeAndBackThroughTheCorner) {
-  StartBar(IniBytes({"[Settei]", "Hyoji=N"}));
+  StartBar(IniLines({"[Settei]", "Hyoji=N"}));
   struct Step {
     int x, y;
     bool visible;

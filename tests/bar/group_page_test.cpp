@@ -29,7 +29,7 @@ class GroupPageTest : public BarTest {
 TEST_F(GroupPageTest, DrawsNamedGroupsIconsInTheirCells) {
   test.screen.colours = 256;
   StartBar(
-      IniBytes({"[Gp1]", "GpName=一", "IconName=/icons/a.ico", "IconNo=", "[Gp30]", "GpName=三十",
+      IniLines({"[Gp1]", "GpName=一", "IconName=/icons/a.ico", "IconNo=", "[Gp30]", "GpName=三十",
                 "IconName=/icons/a.ico", "IconNo=2", "[Gp5]", "IconName=/icons/a.ico", "IconNo=0",
                 "[Gp7]", "GpName=七", "IconName=/icons/a.ico", "IconNo=x1"}));
   EXPECT_EQ(test.state.gGroupNames[1], "一");
@@ -44,7 +44,7 @@ TEST_F(GroupPageTest, DrawsNamedGroupsIconsInTheirCells) {
 
 TEST_F(GroupPageTest, PageTwoStartsAtGroup31) {
   test.screen.colours = 256;
-  StartBar(IniBytes({"[Gp31]", "GpName=三十一", "IconName=/icons/a.ico", "[Gp60]", "GpName=六十"}));
+  StartBar(IniLines({"[Gp31]", "GpName=三十一", "IconName=/icons/a.ico", "[Gp60]", "GpName=六十"}));
   ClickArea(600, 14);  // next page
   EXPECT_EQ(test.state.gPage, 2);
   EXPECT_EQ(test.state.gGroupNames[1], "三十一");
@@ -80,7 +80,7 @@ TEST_F(GroupPageTest, TwoHundredFiftySixColoursKeepTheFaceGrey) {
 }
 
 TEST_F(GroupPageTest, PagingStopsAtTheFirstAndLastPage) {
-  StartBar(IniBytes({"[Gp1]", "GpName=a"}));
+  StartBar(IniLines({"[Gp1]", "GpName=a"}));
   const qsizetype asked = test.fakeIcons.asked.size();
   const Colour cells = At(2, 2);
   ClickArea(600, 5);  // previous on page 1

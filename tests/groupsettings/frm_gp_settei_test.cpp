@@ -30,7 +30,7 @@ class FrmGpSetteiTest : public GroupSettingsTest {
 };
 
 TEST_F(FrmGpSetteiTest, OpensUnderTheBarWithTitleFaceNameAndIcon) {
-  StartBar(GpLines({"[Gp35]", "GpName=表計算", "IconName=/icons/a.ico", "IconNo=1"}));
+  StartBar(IniLines({"[Gp35]", "GpName=表計算", "IconName=/icons/a.ico", "IconNo=1"}));
   bar->NextPage();
   OpenOn(5);
   Run([&] {
@@ -80,7 +80,7 @@ TEST_F(FrmGpSetteiTest, OpensUnderTheBarWithTitleFaceNameAndIcon) {
 }
 
 TEST_F(FrmGpSetteiTest, TheSmallSquareIsAreaSevenAndTakesTheDefaultIcon) {
-  StartBar(GpLines({"[Gp3]", "GpName=c", "IconName=/icons/a.ico", "IconNo=1"}));
+  StartBar(IniLines({"[Gp3]", "GpName=c", "IconName=/icons/a.ico", "IconNo=1"}));
   test.state.gWinDir = "/win";
   test.fakeIcons.iconsByFileAndIndex[{"/win/system/Shell32.dll", 0}] = SolidIcon(kBlue);
   OpenOn(3);
@@ -104,7 +104,7 @@ TEST_F(FrmGpSetteiTest, TheSmallSquareIsAreaSevenAndTakesTheDefaultIcon) {
 }
 
 TEST_F(FrmGpSetteiTest, PressAndReleaseOnDifferentAreasOfTheIconButtonDoNothing) {
-  StartBar(GpLines({"[Gp1]", "GpName=a", "IconName=/icons/a.ico", "IconNo=1"}));
+  StartBar(IniLines({"[Gp1]", "GpName=a", "IconName=/icons/a.ico", "IconNo=1"}));
   test.state.gWinDir = "/win";
   OpenOn(1);
   const std::pair<QPoint, QPoint> strokes[] = {
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(, IdleStepTest,
                                            StepCase{"", 3, kNextX, "next without a file"}));
 
 TEST_F(FrmGpSetteiTest, StepsPastTheLastIconToAnEmptyPreviewAndBack) {
-  StartBar(GpLines({"[Gp1]", "GpName=a", "IconName=/icons/a.ico", "IconNo=1"}));
+  StartBar(IniLines({"[Gp1]", "GpName=a", "IconName=/icons/a.ico", "IconNo=1"}));
   OpenOn(1);
   EXPECT_FALSE(Run([&] {
     ClickAt(kNextX, kButtonY);
@@ -181,7 +181,7 @@ TEST_F(FrmGpSetteiTest, StepsPastTheLastIconToAnEmptyPreviewAndBack) {
 TEST_F(FrmGpSetteiTest, PreviewShowsOnlyTheFileItselfButTheStoredCellFallsBack) {
   test.fakeIcons.programs["/docs/memo.txt"] = "/usr/bin/editor";
   test.fakeIcons.iconsByFileAndIndex[{"/usr/bin/editor", 0}] = SolidIcon(kBlue);
-  StartBar(GpLines({"[Gp4]", "GpName=memo", "IconName=/docs/memo.txt", "IconNo=0"}));
+  StartBar(IniLines({"[Gp4]", "GpName=memo", "IconName=/docs/memo.txt", "IconNo=0"}));
   ASSERT_TRUE(CellIs(4, kBlue));
   bar->Window().Canvas().FilledBox(56, 2, 71, 17, kFaceGrey);
   OpenOn(4);
@@ -193,7 +193,7 @@ TEST_F(FrmGpSetteiTest, PreviewShowsOnlyTheFileItselfButTheStoredCellFallsBack) 
 }
 
 TEST_F(FrmGpSetteiTest, ChoosesAnIconFileAtTheRootAndKeepsItOnCancel) {
-  StartBar(GpLines({"[Gp1]", "GpName=a", "IconName=/icons/old/b.ico", "IconNo=2"}));
+  StartBar(IniLines({"[Gp1]", "GpName=a", "IconName=/icons/old/b.ico", "IconNo=2"}));
   test.fakeIcons.iconsByFileAndIndex[{"/a.ico", 0}] = SolidIcon(kBlue);
   test.dialogs.chosenPaths = {"/a.ico", ""};
   OpenOn(1);

@@ -16,13 +16,6 @@
 
 namespace qx::test {
 
-// Gp.INI text in CP932 with CR LF line ends, from lines.
-inline QByteArray GpLines(std::initializer_list<const char*> lines) {
-  QByteArray bytes;
-  for (const char* line : lines) bytes += Cp932(QString::fromUtf8(line)) + "\r\n";
-  return bytes;
-}
-
 // A running bar over a temporary Gp.INI, and the group settings dialog of
 // one of its cells opened the way the bar opens it.
 class GroupSettingsTest : public ::testing::Test {

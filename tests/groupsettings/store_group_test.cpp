@@ -33,8 +33,8 @@ class StoreGroupTest : public GroupSettingsTest {
 
 TEST_F(StoreGroupTest, NameWithoutIconFileBlanksTheCellAmongColouredOnes) {
   test.screen.colours = 65536;
-  const QByteArray others = GpLines({"[Gp6]", "GpName=六"});
-  StartBar(GpLines({"[Gp5]", "GpName=古い", "IconName=/icons/a.ico", "IconNo=0"}) + others);
+  const QByteArray others = IniLines({"[Gp6]", "GpName=六"});
+  StartBar(IniLines({"[Gp5]", "GpName=古い", "IconName=/icons/a.ico", "IconNo=0"}) + others);
   const Colour cells = bar->Window().Canvas().Pixel(2 * 18 - 16, 2);
   ASSERT_NE(cells, kFaceGrey);
   ASSERT_TRUE(CellIs(5, kRed));
@@ -46,7 +46,7 @@ TEST_F(StoreGroupTest, NameWithoutIconFileBlanksTheCellAmongColouredOnes) {
     ClickAt(kStoreX, kButtonY);
   }));
   EXPECT_EQ(FileBytes(test.GpIni()),
-            GpLines({"[Gp5]", "GpName=名前", "IconName=", "IconNo=3"}) + others);
+            IniLines({"[Gp5]", "GpName=名前", "IconName=", "IconNo=3"}) + others);
   EXPECT_EQ(test.state.gGroupNames[5], "名前");
   EXPECT_TRUE(CellIs(5, kFaceGrey));
   EXPECT_TRUE(CellIs(4, cells));
@@ -55,11 +55,11 @@ TEST_F(StoreGroupTest, NameWithoutIconFileBlanksTheCellAmongColouredOnes) {
 }
 
 TEST_F(StoreGroupTest, EmptiedNameDeletesTheWholeGroupWithoutAsking) {
-  const QByteArray before = GpLines({"[Gp4]", "GpName=四"});
-  const QByteArray after = GpLines({"[Gp6]", "GpName=六"});
+  const QByteArray before = IniLines({"[Gp4]", "GpName=四"});
+  const QByteArray after = IniLines({"[Gp6]", "GpName=六"});
   StartBar(before +
-           GpLines({"[Gp5]", "GpName=五", "IconName=/icons/a.ico", "IconNo=0", "AppName1=メモ",
-                    "ExeName1=/usr/bin/memo", "WorkDir1=/tmp"}) +
+           IniLines({"[Gp5]", "GpName=五", "IconName=/icons/a.ico", "IconNo=0", "AppName1=メモ",
+                     "ExeName1=/usr/bin/memo", "WorkDir1=/tmp"}) +
            after);
   ASSERT_TRUE(CellIs(5, kRed));
   OpenOn(5);
@@ -77,7 +77,7 @@ TEST_F(StoreGroupTest, EmptiedNameDeletesTheWholeGroupWithoutAsking) {
 // taken for an empty one that would delete the group.
 TEST_F(StoreGroupTest, ANameStillBeingConvertedIsStoredAsShown) {
   const QByteArray group =
-      GpLines({"[Gp3]", "GpName=三", "AppName1=メモ", "ExeName1=/usr/bin/memo"});
+      IniLines({"[Gp3]", "GpName=三", "AppName1=メモ", "ExeName1=/usr/bin/memo"});
   StartBar(group);
   OpenOn(3);
   EXPECT_TRUE(Run([&] {
@@ -86,19 +86,19 @@ TEST_F(StoreGroupTest, ANameStillBeingConvertedIsStoredAsShown) {
     QApplication::sendEvent(NameBox(), &converting);
     ClickAt(kStoreX, kButtonY);
   }));
-  EXPECT_EQ(FileBytes(test.GpIni()), GpLines({"[Gp3]", "GpName=グループ", "AppName1=メモ",
-                                              "ExeName1=/usr/bin/memo", "IconName=", "IconNo=0"}));
+  EXPECT_EQ(FileBytes(test.GpIni()), IniLines({"[Gp3]", "GpName=グループ", "AppName1=メモ",
+                                               "ExeName1=/usr/bin/memo", "IconName=", "IconNo=0"}));
   EXPECT_EQ(test.state.gGroupNames[3], "グループ");
 }
 
 TEST_F(StoreGroupTest, DeleteAnsweredYesRemovesTheGroupWithItsFiveApps) {
-  QByteArray group = GpLines({"[Gp5]", "GpName=五", "IconName=/icons/a.ico", "IconNo=0"});
+  QByteArray group = IniLines({"[Gp5]", "GpName=五", "IconName=/icons/a.ico", "IconNo=0"});
   for (int k = 1; k <= 5; ++k) {
     group += Cp932(QStringLiteral("AppName%1=アプリ%1\r\nExeName%1=/usr/bin/app%1\r\n"
                                   "WorkDir%1=/home/u/%1\r\n")
                        .arg(k));
   }
-  const QByteArray others = GpLines({"[Settei]", "UpDown=B", "[Gp50]", "GpName=五十"});
+  const QByteArray others = IniLines({"[Settei]", "UpDown=B", "[Gp50]", "GpName=五十"});
   StartBar(group + others);
   ASSERT_TRUE(CellIs(5, kRed));
   OpenOn(5);
@@ -117,7 +117,7 @@ TEST_F(StoreGroupTest, DeleteAnsweredYesRemovesTheGroupWithItsFiveApps) {
 }
 
 TEST_F(StoreGroupTest, DeleteAnsweredNoKeepsTheDialogAsItWas) {
-  const QByteArray ini = GpLines({"[Gp5]", "GpName=五", "IconName=/icons/a.ico", "IconNo=0"});
+  const QByteArray ini = IniLines({"[Gp5]", "GpName=五", "IconName=/icons/a.ico", "IconNo=0"});
   StartBar(ini);
   OpenOn(5);
   test.dialogs.answers = {kAnswerNo};
@@ -139,7 +139,7 @@ enum class Leave { kEscapeInNameBox, kEscapeOnWindow, kCancelButton };
 class LeaveTest : public StoreGroupTest, public ::testing::WithParamInterface<Leave> {};
 
 TEST_P(LeaveTest, ClosesWithoutStoringOrTouchingTheBar) {
-  const QByteArray ini = GpLines({"[Gp5]", "GpName=五", "IconName=/icons/a.ico", "IconNo=0"});
+  const QByteArray ini = IniLines({"[Gp5]", "GpName=五", "IconName=/icons/a.ico", "IconNo=0"});
   StartBar(ini);
   OpenOn(5);
   EXPECT_TRUE(Run([&] {
@@ -174,7 +174,7 @@ class FailingWriteTest : public StoreGroupTest,
                          public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(FailingWriteTest, ShowsOneMessageAndStillClosesAndRedraws) {
-  const QByteArray ini = GpLines({"[Gp5]", "GpName=五", "IconName=/icons/a.ico", "IconNo=0"});
+  const QByteArray ini = IniLines({"[Gp5]", "GpName=五", "IconName=/icons/a.ico", "IconNo=0"});
   StartBar(ini);
   bar->Window().Canvas().FilledBox(74, 2, 89, 17, kPurple);
   QFile::setPermissions(test.GpIni(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);

@@ -140,7 +140,7 @@ class BarOpensPageListTest : public PageListTest {
 };
 
 TEST_F(BarOpensPageListTest, AJumpShowsThePageOnTheBar) {
-  WriteFileBytes(test.GpIni(), PgLines({"[Gp961]", "GpName=x"}));
+  WriteFileBytes(test.GpIni(), IniLines({"[Gp961]", "GpName=x"}));
   const QPoint down(kDownX, kDownY);
   EXPECT_TRUE(ClickThroughList({down, down, down, QPoint(kNumberX, RowY(3))}));
   EXPECT_EQ(test.state.gPage, 33);

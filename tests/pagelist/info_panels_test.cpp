@@ -83,7 +83,7 @@ TEST_F(InfoPanelsTest, PanelsReplaceEachOtherWithoutTraces) {
 }
 
 TEST_F(InfoPanelsTest, TheVersionPanelGivesTheListItsFontBack) {
-  WritePgIni(PgLines({"[Pg11]", "Name=ページ十一", "[Pg1]", "Name=一"}));
+  WritePgIni(IniLines({"[Pg11]", "Name=ページ十一", "[Pg1]", "Name=一"}));
   std::vector<Colour> rows;
   Run([&] {
     ClickAt(kDownX, kDownY);

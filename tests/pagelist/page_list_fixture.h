@@ -18,13 +18,6 @@
 
 namespace qx::test {
 
-// INI text in CP932 with CR LF line ends, from lines.
-inline QByteArray PgLines(std::initializer_list<const char*> lines) {
-  QByteArray bytes;
-  for (const char* line : lines) bytes += Cp932(QString::fromUtf8(line)) + "\r\n";
-  return bytes;
-}
-
 // Centre of row r's number button, and a point on its name field.
 inline constexpr int kNumberX = 15;
 inline constexpr int RowY(int row) { return 18 * row + 17; }

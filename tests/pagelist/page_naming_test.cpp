@@ -23,7 +23,7 @@ class PageNamingTest : public PageListTest {
 };
 
 TEST_F(PageNamingTest, AnotherButtonOpensTheEditorOnTheRowsName) {
-  WritePgIni(PgLines({"[Pg13]", "Name=十三"}));
+  WritePgIni(IniLines({"[Pg13]", "Name=十三"}));
   Run([&] {
     ClickAt(kDownX, kDownY);
     ClickRow(3, Qt::RightButton);
@@ -53,7 +53,7 @@ class ConfirmTest : public PageNamingTest, public ::testing::WithParamInterface<
 };
 
 TEST_P(ConfirmTest, StoresTheNameAndClosesTheEditor) {
-  const QByteArray others = PgLines({"[Pg1]", "Name=一"});
+  const QByteArray others = IniLines({"[Pg1]", "Name=一"});
   WritePgIni(others);
   EXPECT_TRUE(Run([&] {
     GoToScreen(4);
@@ -71,7 +71,7 @@ TEST_P(ConfirmTest, StoresTheNameAndClosesTheEditor) {
     EXPECT_EQ(list->ScreenShown(), 5);
     KeyDown(List(), Qt::Key_Escape);
   }));
-  EXPECT_EQ(FileBytes(test.PgIni()), others + PgLines({"[Pg33]", "Name=ページ名"}));
+  EXPECT_EQ(FileBytes(test.PgIni()), others + IniLines({"[Pg33]", "Name=ページ名"}));
   EXPECT_TRUE(test.dialogs.messages.empty());
   Run([&] {
     GoToScreen(4);
@@ -80,9 +80,9 @@ TEST_P(ConfirmTest, StoresTheNameAndClosesTheEditor) {
 }
 
 TEST_P(ConfirmTest, AnEmptyNameRemovesThePagesSection) {
-  const QByteArray before = PgLines({"[Pg1]", "Name=一"});
-  const QByteArray after = PgLines({"[Pg3]", "Name=三"});
-  WritePgIni(before + PgLines({"[Pg2]", "Name=二"}) + after);
+  const QByteArray before = IniLines({"[Pg1]", "Name=一"});
+  const QByteArray after = IniLines({"[Pg3]", "Name=三"});
+  WritePgIni(before + IniLines({"[Pg2]", "Name=二"}) + after);
   Run([&] {
     ClickRow(2, Qt::RightButton);
     TypeName("");
@@ -102,11 +102,11 @@ TEST_F(PageNamingTest, Page100IsNamedLikeAnyOther) {
     TypeName("百");
     QTest::keyClick(Editor(), Qt::Key_Enter);
   });
-  EXPECT_EQ(FileBytes(test.PgIni()), PgLines({"[Pg100]", "Name=百"}));
+  EXPECT_EQ(FileBytes(test.PgIni()), IniLines({"[Pg100]", "Name=百"}));
 }
 
 TEST_F(PageNamingTest, WhileEditingRowsAndArrowsDoNotPressButTheRestWorks) {
-  const QByteArray ini = PgLines({"[Pg2]", "Name=二"});
+  const QByteArray ini = IniLines({"[Pg2]", "Name=二"});
   WritePgIni(ini);
   EXPECT_TRUE(Run([&] {
     ClickRow(2, Qt::RightButton);
@@ -143,7 +143,7 @@ TEST_F(PageNamingTest, WhileEditingRowsAndArrowsDoNotPressButTheRestWorks) {
 // A name still being converted by the input method is stored as shown, not
 // taken for an empty one that would remove the page's name.
 TEST_F(PageNamingTest, ANameStillBeingConvertedIsStoredAsShown) {
-  WritePgIni(PgLines({"[Pg4]", "Name=四"}));
+  WritePgIni(IniLines({"[Pg4]", "Name=四"}));
   Run([&] {
     ClickRow(4, Qt::RightButton);
     TypeName("");
@@ -152,11 +152,11 @@ TEST_F(PageNamingTest, ANameStillBeingConvertedIsStoredAsShown) {
     ClickAt(kStoreX, kStoreY);
     EXPECT_EQ(list->RowName(4), "ゲーム");
   });
-  EXPECT_EQ(FileBytes(test.PgIni()), PgLines({"[Pg4]", "Name=ゲーム"}));
+  EXPECT_EQ(FileBytes(test.PgIni()), IniLines({"[Pg4]", "Name=ゲーム"}));
 }
 
 TEST_F(PageNamingTest, ANameOutsideCp932IsKeptInUtf8) {
-  WritePgIni(PgLines({"[Pg1]", "Name=一"}));
+  WritePgIni(IniLines({"[Pg1]", "Name=一"}));
   Run([&] {
     ClickRow(2, Qt::RightButton);
     TypeName("한글 ✓");
@@ -171,7 +171,7 @@ TEST_F(PageNamingTest, ANameOutsideCp932IsKeptInUtf8) {
 }
 
 TEST_F(PageNamingTest, ANameWiderThanItsFieldRunsOverItsEdge) {
-  WritePgIni(PgLines({"[Pg1]", "Name=とても長いページの名前がここまで続きます"}));
+  WritePgIni(IniLines({"[Pg1]", "Name=とても長いページの名前がここまで続きます"}));
   Run([&] {
     EXPECT_TRUE(HasColour(232, RowY(1) - 7, 237, RowY(1) + 7, kDarkBlue));
     EXPECT_EQ(WidgetOf(List())->width(), 239);
@@ -179,7 +179,7 @@ TEST_F(PageNamingTest, ANameWiderThanItsFieldRunsOverItsEdge) {
 }
 
 TEST_F(PageNamingTest, AFailedWriteIsToldOnceAndTheRowShowsTheName) {
-  const QByteArray ini = PgLines({"[Pg1]", "Name=一"});
+  const QByteArray ini = IniLines({"[Pg1]", "Name=一"});
   WritePgIni(ini);
   QFile::setPermissions(test.PgIni(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
   for (const char* name : {"新しい", ""}) {

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   gStandardHandler = qInstallMessageHandler(QuietOffscreenNotes);
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   ::testing::InitGoogleTest(&argc, argv);
-  qx::PrepareScaling();
+  qx::PrepareBeforeApplication();
   QApplication app(argc, argv);
   qx::PrepareApplication(app);
   return RUN_ALL_TESTS();

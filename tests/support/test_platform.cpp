@@ -25,4 +25,10 @@ QByteArray Cp932(const QString& text) {
   return encoder.encode(text);
 }
 
+QByteArray IniLines(std::initializer_list<const char*> lines) {
+  QByteArray bytes;
+  for (const char* line : lines) bytes += Cp932(QString::fromUtf8(line)) + "\r\n";
+  return bytes;
+}
+
 }  // namespace qx::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 // A platform for window tests: the real Qt forms engine on the offscreen
 // screen, a temporary program folder, and fakes for everything that would
 // reach outside the test.
@@ -56,5 +58,8 @@ QByteArray FileBytes(const QString& path);
 void WriteFileBytes(const QString& path, const QByteArray& bytes);
 // Text in code page 932, for fixtures and byte checks.
 QByteArray Cp932(const QString& text);
+
+// INI text in CP932 with CR LF line ends, from lines written in UTF-8.
+QByteArray IniLines(std::initializer_list<const char*> lines);
 
 }  // namespace qx::test

@@ -16,8 +16,8 @@ int CountColour(const Surface& surface, int left, int top, int right, int bottom
   return count;
 }
 
-const QByteArray kTwoGroups = GpLines({"[Gp1]", "GpName=一", "[Gp2]", "GpName=二"});
-const QByteArray kSwapped = GpLines({"[Gp1]", "GpName=二", "[Gp2]", "GpName=一"});
+const QByteArray kTwoGroups = IniLines({"[Gp1]", "GpName=一", "[Gp2]", "GpName=二"});
+const QByteArray kSwapped = IniLines({"[Gp1]", "GpName=二", "[Gp2]", "GpName=一"});
 
 using FrmKokanTest = SwapTest;
 

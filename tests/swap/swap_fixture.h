@@ -18,13 +18,6 @@
 
 namespace qx::test {
 
-// Gp.INI text in CP932 with CR LF line ends, from lines.
-inline QByteArray GpLines(std::initializer_list<const char*> lines) {
-  QByteArray bytes;
-  for (const char* line : lines) bytes += Cp932(QString::fromUtf8(line)) + "\r\n";
-  return bytes;
-}
-
 // Centres of the two buttons, and a point of the panel outside both.
 inline constexpr int kSwapX = 140;
 inline constexpr int kSwapY = 40;

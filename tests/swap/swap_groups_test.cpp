@@ -67,12 +67,12 @@ using SwapGroupsTest = SwapTest;
 
 TEST_F(SwapGroupsTest, ExchangesTheSectionsInGpIni) {
   for (const FileCase& c : kFileCases) {
-    StartBar(GpLines(c.before));
+    StartBar(IniLines(c.before));
     EXPECT_TRUE(Run([&] {
       Type(c.first, c.second);
       ClickSwap();
     })) << c.name;
-    EXPECT_EQ(GpIni(), GpLines(c.after)) << c.name;
+    EXPECT_EQ(GpIni(), IniLines(c.after)) << c.name;
   }
   EXPECT_TRUE(test.dialogs.messages.empty());
 }
@@ -84,11 +84,11 @@ TEST_F(SwapGroupsTest, ASectionLastInTheFileMovesWhole) {
     Type("1", "2");
     ClickSwap();
   }));
-  EXPECT_EQ(GpIni(), GpLines({"[Gp2]", "GpName=一", "IconNo=4", "[Gp1]", "GpName=二"}));
+  EXPECT_EQ(GpIni(), IniLines({"[Gp2]", "GpName=一", "IconNo=4", "[Gp1]", "GpName=二"}));
 }
 
 TEST_F(SwapGroupsTest, TwoMissingNumbersChangeNothingAndClose) {
-  const QByteArray before = GpLines({"[Gp1]", "GpName=一"});
+  const QByteArray before = IniLines({"[Gp1]", "GpName=一"});
   StartBar(before);
   EXPECT_TRUE(Run([&] {
     Type("7", "8");
@@ -101,9 +101,9 @@ TEST_F(SwapGroupsTest, RedrawsOnlyTheSwappedCellsAndReloadsEveryName) {
   test.fakeIcons.iconsByFileAndIndex[{"/i/red.ico", 0}] = SolidIcon(0x0000FF);
   test.fakeIcons.iconsByFileAndIndex[{"/i/green.ico", 2}] = SolidIcon(0x00FF00);
   test.fakeIcons.iconsByFileAndIndex[{"/i/blue.ico", 0}] = SolidIcon(0xFF0000);
-  StartBar(GpLines({"[Gp1]", "GpName=赤", "IconName=/i/red.ico", "[Gp2]", "GpName=緑",
-                    "IconName=/i/green.ico", "IconNo=2", "[Gp3]", "GpName=青",
-                    "IconName=/i/blue.ico", "[Gp40]", "IconName=/i/blue.ico"}));
+  StartBar(IniLines({"[Gp1]", "GpName=赤", "IconName=/i/red.ico", "[Gp2]", "GpName=緑",
+                     "IconName=/i/green.ico", "IconNo=2", "[Gp3]", "GpName=青",
+                     "IconName=/i/blue.ico", "[Gp40]", "IconName=/i/blue.ico"}));
   ASSERT_TRUE(CellIs(1, 0x0000FF));
   ASSERT_TRUE(CellIs(2, 0x00FF00));
   // A mark on cell 5 shows whether anything else was drawn again.
@@ -141,7 +141,7 @@ TEST_F(SwapGroupsTest, RedrawsOnlyTheSwappedCellsAndReloadsEveryName) {
 }
 
 TEST_F(SwapGroupsTest, ASwapThatCannotWriteSaysSoAndLeavesFileAndDialog) {
-  const QByteArray before = GpLines({"[Gp1]", "GpName=一", "[Gp2]", "GpName=二"});
+  const QByteArray before = IniLines({"[Gp1]", "GpName=一", "[Gp2]", "GpName=二"});
   StartBar(before);
   ASSERT_EQ(chmod(QFile::encodeName(test.GpIni()).constData(), 0444), 0);
   int swapsDuringMessage = 0;
