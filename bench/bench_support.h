@@ -23,7 +23,7 @@ inline int RunDesktopBenchmarks(int argc, char** argv, QTemporaryDir*& fixturesO
   fixturesOut = &fixtures;
   QDir().mkpath(fixtures.path() + "/data/applications");
   setenv("XDG_DATA_HOME", qPrintable(fixtures.path() + "/data"), 1);
-  qx::PrepareScaling();
+  qx::PrepareBeforeApplication();
   QApplication app(argc, argv);
   qx::PrepareApplication(app);
   if (prepare) prepare();

@@ -74,12 +74,7 @@ void InstallEndHandlers(QApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Absolute placement, the pointer position and stay-on-top need X11: under
-  // a Wayland session the bar runs through XWayland.
-  if (std::getenv("DISPLAY") != nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr) {
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-  }
-  qx::PrepareScaling();
+  qx::PrepareBeforeApplication();
   QApplication app(argc, argv);
   qx::PrepareApplication(app);
   qx::RestartUnscaledWhenTooWide(argv, qx::kBarWidth);

@@ -46,11 +46,7 @@ class NoSession : public qx::Session {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The bar runs on X11; its setup program shows its questions there too.
-  if (std::getenv("DISPLAY") != nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr) {
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-  }
-  qx::PrepareScaling();
+  qx::PrepareBeforeApplication();
   QApplication app(argc, argv);
   qx::PrepareApplication(app);
 

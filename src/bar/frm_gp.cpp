@@ -31,10 +31,7 @@ bool FrmGp::OnLoad() {
   state_.gTwipsY = screen.TwipsPerPixelY();
 
   Form& bar = *form_;
-  bar.SetBorderStyle(BorderStyle::None);
-  bar.SetShowInTaskbar(false);
-  bar.SetCaption(QStringLiteral("QxBar"));
-  bar.SetBackColour(kFaceGrey);
+  SetUpPanel(QStringLiteral("QxBar"));
   const int width = kBarWidth * state_.gTwipsX;
   bar.Move((screen.WidthTwips() - width) / 2, 0, width, kBarHeight * state_.gTwipsY);
   Surface& face = bar.Canvas();

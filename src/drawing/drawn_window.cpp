@@ -31,6 +31,13 @@ void DrawnWindow::ShowModal() {
 
 void DrawnWindow::Unload() { form_->Unload(); }
 
+void DrawnWindow::SetUpPanel(const QString& caption) {
+  form_->SetBorderStyle(BorderStyle::None);
+  form_->SetShowInTaskbar(false);
+  form_->SetCaption(caption);
+  form_->SetBackColour(kFaceGrey);
+}
+
 void DrawnWindow::Unloaded() {
   life_ = Life::Unloaded;
   OnUnload();

@@ -61,6 +61,11 @@ class DrawnWindow : public FormEvents {
 
   int Pressed() const { return press_.Pressed(); }
 
+  // The program's own panels: borderless, out of the task bar, face grey.
+  // The caption is never seen; it names the window to window managers and
+  // tools.
+  void SetUpPanel(const QString& caption);
+
   Platform& platform_;
   std::unique_ptr<Form> form_;
   HitTable hits_;

@@ -23,11 +23,9 @@ bool FormApp::OnLoad() {
   state_.gAppOpen = true;
 
   Form& column = *form_;
-  column.SetBorderStyle(BorderStyle::None);
-  column.SetShowInTaskbar(false);
+  SetUpPanel(QString());
   column.SetKeyPreview(true);
   column.SetDropTarget(true);
-  column.SetBackColour(kFaceGrey);
   // The column's buttons (x = 1 ... 18) line up under the cell's button,
   // which lies at x = 18k - 17 ... 18k of the bar.
   const int left = bar_.Left() + (BarCellLeft(state_.gGroupHit) - 1) * state_.gTwipsX;

@@ -54,11 +54,7 @@ FrmPage::~FrmPage() {
 
 bool FrmPage::OnLoad() {
   Form& list = *form_;
-  list.SetBorderStyle(BorderStyle::None);
-  list.SetShowInTaskbar(false);
-  // Shown nowhere on the borderless window; window managers and tools name it so.
-  list.SetCaption(QStringLiteral("ページ一覧"));
-  list.SetBackColour(kFaceGrey);
+  SetUpPanel(QStringLiteral("ページ一覧"));
   Surface& face = list.Canvas();
   // The editor takes the font the surface has when it is made.
   face.SetFont(FontSpec{kListFace, 9.75, false, false, 128});

@@ -35,11 +35,7 @@ FrmWinEnd::~FrmWinEnd() = default;
 
 bool FrmWinEnd::OnLoad() {
   Form& panel = *form_;
-  panel.SetBorderStyle(BorderStyle::None);
-  panel.SetShowInTaskbar(false);
-  // Never shown on the panel; names it to window lists and tools.
-  panel.SetCaption(QStringLiteral("Windows終了"));
-  panel.SetBackColour(kFaceGrey);
+  SetUpPanel(QStringLiteral("Windows終了"));
   panel.Move(bar_.Left() + bar_.Width() - kWidthTwips, bar_.Top() + bar_.Height(), kWidthTwips,
              kHeightTwips);
   Surface& face = panel.Canvas();

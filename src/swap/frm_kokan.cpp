@@ -33,12 +33,8 @@ FrmKokan::~FrmKokan() = default;
 
 bool FrmKokan::OnLoad() {
   Form& panel = *form_;
-  panel.SetBorderStyle(BorderStyle::None);
-  panel.SetShowInTaskbar(false);
-  // Never shown on the panel; names it to window lists and tools.
-  panel.SetCaption(QStringLiteral("グループ交換"));
+  SetUpPanel(QStringLiteral("グループ交換"));
   panel.SetKeyPreview(true);
-  panel.SetBackColour(kFaceGrey);
   // The fields take the window's font, so the font comes first.
   panel.Canvas().SetFont(FontSpec{QStringLiteral("ＭＳ ゴシック"), 9.75, false, false, 128});
   // Hangs under the bar, right edges in line.

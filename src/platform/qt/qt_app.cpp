@@ -25,7 +25,10 @@ bool gStartedUnscaled = false;
 
 }  // namespace
 
-void PrepareScaling() {
+void PrepareBeforeApplication() {
+  if (std::getenv("DISPLAY") != nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr) {
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+  }
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
       Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
 }

@@ -4,11 +4,13 @@ class QApplication;
 
 namespace qx {
 
-// Once per program, before the application object exists: a fractional
-// desktop scale (1.25 at 120 dpi) is rounded to a whole device pixel ratio,
-// so that the windows keep their pixel sizes and are never resampled; 2 and
-// more (a 4K screen) draws each pixel as a crisp block.
-void PrepareScaling();
+// Once per program, before the application object exists. With a display
+// named the programs run on X11, also in a Wayland session (through
+// XWayland): absolute placement, the pointer position and stay-on-top need
+// it. A fractional desktop scale (1.25 at 120 dpi) is rounded to a whole
+// device pixel ratio, so that the windows keep their pixel sizes and are
+// never resampled; 2 and more (a 4K screen) draws each pixel as a crisp block.
+void PrepareBeforeApplication();
 
 // Once per program, after the application object exists: Japanese texts on
 // Qt's own buttons, the font faces the windows name mapped to installed ones.
