@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,12 +21,18 @@ xcb_connection_t* X11Connection() {
   return x11 ? x11->connection() : nullptr;
 }
 
+// Atoms live as long as the server and the program has one connection: each
+// is asked for once, not at every showing.
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  static std::map<std::string, xcb_atom_t> known;
+  if (const auto at = known.find(name); at != known.end()) return at->second;
   const xcb_intern_atom_cookie_t cookie =
       xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
   std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
       xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+  if (!reply || reply->atom == XCB_ATOM_NONE) return XCB_ATOM_NONE;
+  known.emplace(name, reply->atom);
+  return reply->atom;
 }
 
 std::vector<xcb_atom_t> StatesOf(xcb_connection_t* connection, xcb_window_t window,
