@@ -2,33 +2,60 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace qx {
+namespace {
 
-QString ProfileFolderFor(const QString& executableFolder) {
-  const QByteArray native = QFile::encodeName(executableFolder);
-  if (access(native.constData(), W_OK) == 0) return executableFolder;
+QString InstalledDataFolder(const QString& executableFolder) {
+  return QDir::cleanPath(executableFolder + "/../share/qxbar");
+}
+
+bool IsWritableFolder(const QString& folder) {
+  const QByteArray native = QFile::encodeName(folder);
+  return access(native.constData(), W_OK) == 0;
+}
+
+}  // namespace
+
+bool IsInstalledProgram(const QString& executableFolder) {
+  return !QFileInfo::exists(executableFolder + "/windows") &&
+         QFileInfo(InstalledDataFolder(executableFolder)).isDir();
+}
+
+QString ConfigProfileFolder() {
   QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
   if (config.isEmpty() || !QDir::isAbsolutePath(config)) config = QDir::homePath() + "/.config";
-  const QString folder = config + "/qxbar";
-  QDir().mkpath(folder);
+  return QDir::cleanPath(config + "/qxbar");
+}
+
+QString ProfileFolderFor(const QString& executableFolder) {
+  if (!IsInstalledProgram(executableFolder) && IsWritableFolder(executableFolder)) {
+    return executableFolder;
+  }
+  const QString folder = ConfigProfileFolder();
+  std::error_code error;
+  std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+  // The profile writes then fail and say so too; this names the cause.
+  if (error) {
+    std::fprintf(stderr, "%s: cannot make the profile folder %s: %s\n",
+                 QFile::encodeName(QCoreApplication::applicationName()).constData(),
+                 QFile::encodeName(folder).constData(), error.message().c_str());
+  }
   return folder;
 }
 
-QString DataFolderFor(const QString& executableFolder, const QString& entry,
-                      const QString& fallbackDataFolder) {
-  const QString candidates[] = {
-      executableFolder + "/" + entry,
-      QDir::cleanPath(executableFolder + "/../share/qxbar/" + entry),
-      fallbackDataFolder + "/" + entry,
-  };
-  for (const QString& candidate : candidates) {
-    if (QFileInfo::exists(candidate)) return candidate;
-  }
-  return candidates[0];
+QString DataFolderFor(const QString& executableFolder, const QString& entry) {
+  const QString beside = executableFolder + "/" + entry;
+  if (QFileInfo::exists(beside)) return beside;
+  const QString installed = InstalledDataFolder(executableFolder) + "/" + entry;
+  if (QFileInfo::exists(installed)) return installed;
+  return beside;
 }
 
 }  // namespace qx

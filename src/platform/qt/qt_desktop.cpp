@@ -91,12 +91,11 @@ void QtDesktop::Quit() { QCoreApplication::exit(0); }
 QString QtDesktop::ProgramFolder() { return ProfileFolderFor(ExecutableFolder()); }
 
 QString QtDesktop::WindowsFolder() {
-  return DataFolderFor(ExecutableFolder(), QStringLiteral("windows"), QStringLiteral(QX_DATA_DIR));
+  return DataFolderFor(ExecutableFolder(), QStringLiteral("windows"));
 }
 
 QString QtDesktop::HelpFile() {
-  return DataFolderFor(ExecutableFolder(), QStringLiteral("QxBar.html"),
-                       QStringLiteral(QX_DATA_DIR));
+  return DataFolderFor(ExecutableFolder(), QStringLiteral("QxBar.html"));
 }
 
 bool QtDesktop::ShowHelp(const QString& helpFile, QString* error) {
