@@ -64,7 +64,8 @@ xdotool type --delay 50 'Tools'   # a group without a name is deleted, not store
 sleep 0.3
 e2e_click_in "$dialog" 198 40   # 設定
 sleep 0.7
-e2e_wait_file "$profile/Gp.INI" || fail "storing the group wrote no $profile/Gp.INI"
+for _ in $(seq 100); do grep -q '^IconNo=' "$profile/Gp.INI" 2>/dev/null && break; sleep 0.1; done
+[ -f "$profile/Gp.INI" ] || fail "storing the group wrote no $profile/Gp.INI"
 grep -q "^IconName=$usr/share/qxbar/windows/system/Shell32.dll"$'\r$' "$profile/Gp.INI" ||
   fail "the stored icon is not the installed library: $(grep IconName "$profile/Gp.INI")"
 grep -q '^\[Settei\]' "$profile/Gp.INI" && fail "the bar wrote its settings before it ended"
