@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "platform/linux/instance_guard.h"
@@ -104,6 +105,23 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"UnwritableConfigRelative", Layout::kMissingFolder, Config::kRelative,
                     Expected::kHomeConfig}),
     [](const testing::TestParamInfo<ProfileCase>& info) { return info.param.name; });
+
+TEST(ProgramFolder, AConfigFolderThatCannotBeMadeIsNamedOnStandardError) {
+  SavedEnvironment saved{"XDG_CONFIG_HOME"};
+  QTemporaryDir root;
+  QDir(root.path()).mkpath("share/qxbar");
+  QDir(root.path()).mkpath("bin");
+  QFile file(root.path() + "/config");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));  // a file where the folder should be
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(file.fileName()));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ProfileFolderFor(root.path() + "/bin"), root.path() + "/config/qxbar");
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(
+      said.find("cannot make the profile folder " + root.path().toStdString() + "/config/qxbar"),
+      std::string::npos)
+      << said;
+}
 
 TEST(ProgramFolder, DataIsFoundBesideTheProgramThenInstalled) {
   QTemporaryDir root;

@@ -21,8 +21,6 @@ bool IsWritableFolder(const QString& folder) {
   return access(native.constData(), W_OK) == 0;
 }
 
-}  // namespace
-
 bool IsInstalledProgram(const QString& executableFolder) {
   return !QFileInfo::exists(executableFolder + "/windows") &&
          QFileInfo(InstalledDataFolder(executableFolder)).isDir();
@@ -34,6 +32,8 @@ QString ConfigProfileFolder() {
   return QDir::cleanPath(config + "/qxbar");
 }
 
+}  // namespace
+
 QString ProfileFolderFor(const QString& executableFolder) {
   if (!IsInstalledProgram(executableFolder) && IsWritableFolder(executableFolder)) {
     return executableFolder;
@@ -41,7 +41,7 @@ QString ProfileFolderFor(const QString& executableFolder) {
   const QString folder = ConfigProfileFolder();
   std::error_code error;
   std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
-  // The profile writes then fail and say so too; this names the cause.
+  // The profile writes then fail too; this names the cause.
   if (error) {
     std::fprintf(stderr, "%s: cannot make the profile folder %s: %s\n",
                  QFile::encodeName(QCoreApplication::applicationName()).constData(),

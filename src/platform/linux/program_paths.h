@@ -4,18 +4,12 @@
 
 namespace qx {
 
-// An installed program: no data of its own beside the executable, but
-// share/qxbar beside its bin folder, as `cmake --install` and the package
-// lay it out.
-bool IsInstalledProgram(const QString& executableFolder);
-
-// $XDG_CONFIG_HOME/qxbar, or ~/.config/qxbar when that is unset or relative.
-QString ConfigProfileFolder();
-
-// The folder of the profile files. An installed program keeps them in the
-// user's config folder always, even when run by root, who could write into
-// the system's bin folder; a portable copy keeps them beside itself, or in
-// the config folder when its own folder is not writable.
+// The folder of the profile files, made when missing. An installed program
+// (no `windows` data beside the executable, but share/qxbar beside its bin
+// folder) keeps them in $XDG_CONFIG_HOME/qxbar (~/.config/qxbar when that is
+// unset or relative) always, even when run by root, who could write into the
+// system's bin folder; a portable copy keeps them beside itself, or in that
+// config folder when its own folder is not writable.
 QString ProfileFolderFor(const QString& executableFolder);
 
 // The program's data (help page, stand-in Windows folder): beside the
