@@ -69,7 +69,8 @@ struct BarOptions {
       QStringLiteral("autostart-on"),
       QStringLiteral("Start the bar with the desktop session: write\n"
                      "$XDG_CONFIG_HOME/autostart/qxbar.desktop (XDG_CONFIG_HOME is\n"
-                     "~/.config when unset), which starts this program, and end.")};
+                     "~/.config when unset or relative), which starts this\n"
+                     "program, and end.")};
   QCommandLineOption autostartOff{
       QStringLiteral("autostart-off"),
       QStringLiteral("Start the bar no longer with the session: remove that\n"

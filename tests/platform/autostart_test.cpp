@@ -95,6 +95,7 @@ TEST_F(AutostartTest, LauncherStartsExactlyTheNamedProgram) {
   const QStringList folders = {
       QStringLiteral("plain"),       QStringLiteral("with blank"), QStringLiteral("a\"b$c`d\\e"),
       QStringLiteral("it's (#1);~"), QStringLiteral("tab\there"),  QStringLiteral("表示 &|<>*?"),
+      QStringLiteral("line\nbreak"), QStringLiteral("cr\rhere"),
   };
   for (const QString& folder : folders) {
     SCOPED_TRACE(folder.toStdString());
