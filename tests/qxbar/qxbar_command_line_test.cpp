@@ -1,5 +1,8 @@
 // The qxbar command line, run as a separate program without a display.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +30,7 @@ class QxBarCommandLineTest : public ::testing::Test {
 
   // No display of any kind, and no platform chosen for it: what needs one
   // fails instead of passing by luck.
-  Outcome Run(const QStringList& arguments) const {
+  Outcome Run(const QStringList& arguments, bool asNobody = false) const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
       environment.remove(QString::fromLatin1(name));
@@ -35,6 +38,15 @@ class QxBarCommandLineTest : public ::testing::Test {
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Config());
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (asNobody && geteuid() == 0) {
+      process.setChildProcessModifier([] {
+        constexpr uid_t kNobody = 65534;
+        const gid_t group = kNobody;
+        if (setgroups(1, &group) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+            setresuid(kNobody, kNobody, kNobody) != 0)
+          _exit(97);
+      });
+    }
     process.start(QxBarPath(), arguments);
     Outcome run;
     if (!process.waitForFinished(30000)) {
@@ -120,16 +132,41 @@ TEST_F(QxBarCommandLineTest, AutostartOnAndOff) {
   EXPECT_TRUE(run.out.contains(QStringLiteral("not on"))) << run.out.toStdString();
 }
 
-TEST_F(QxBarCommandLineTest, AutostartFailureSaysWhyAndExitsOne) {
+// A config folder in the way or one the user may not write in (the
+// superuser's child becomes nobody for it): the reason, and exit status 1.
+TEST_F(QxBarCommandLineTest, AutostartFailuresSayWhyAndExitOne) {
   QFile blocker(Config());
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  const Outcome run = Run({QStringLiteral("--autostart-on")});
+  Outcome run = Run({QStringLiteral("--autostart-on")});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
-  EXPECT_TRUE(run.err.startsWith(QStringLiteral("qxbar: cannot write ") + Entry()) &&
-              run.err.contains(QStringLiteral("is not a folder")))
+  EXPECT_TRUE(run.err.contains(
+      QStringLiteral("qxbar: cannot write %1: %2 is not a folder\n").arg(Entry(), Config())))
       << run.err.toStdString();
+  ASSERT_TRUE(blocker.remove());
+
+  const QString autostart = Config() + QStringLiteral("/autostart");
+  ASSERT_TRUE(QDir().mkpath(Config()));
+  ASSERT_EQ(chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+  ASSERT_EQ(chmod(QFile::encodeName(Config()).constData(), 0555), 0);
+  run = Run({QStringLiteral("--autostart-on")}, true);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.err.contains(
+      QStringLiteral("qxbar: cannot write %1: cannot make the folder %2: Permission denied\n")
+          .arg(Entry(), autostart)))
+      << run.err.toStdString();
+
+  ASSERT_EQ(chmod(QFile::encodeName(Config()).constData(), 0755), 0);
+  ASSERT_EQ(Run({QStringLiteral("--autostart-on")}).exitCode, 0);
+  ASSERT_EQ(chmod(QFile::encodeName(autostart).constData(), 0555), 0);
+  run = Run({QStringLiteral("--autostart-off")}, true);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(
+      run.err.contains(QStringLiteral("qxbar: cannot remove %1: Permission denied\n").arg(Entry())))
+      << run.err.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(Entry()));
+  chmod(QFile::encodeName(autostart).constData(), 0755);  // for the clean-up
 }
 
 }  // namespace
