@@ -8,8 +8,10 @@
 #include <QSocketNotifier>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "bar/frm_gp.h"
+#include "command_line.h"
 #include "logind_session.h"
 #include "platform/gio/gio_icon_source.h"
 #include "platform/gio/gio_shell.h"
@@ -74,10 +76,14 @@ void InstallEndHandlers(QApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const std::optional<int> answered = qx::AnswerCommandLine(argc, argv)) return *answered;
+  // Qt takes its options out of argv; a start again unscaled needs them all.
+  std::vector<char*> startArguments(argv, argv + argc + 1);
   qx::PrepareBeforeApplication();
   QApplication app(argc, argv);
+  if (!qx::NothingLeftAfterQt(argc, argv)) return qx::kExitUsage;
   qx::PrepareApplication(app);
-  qx::RestartUnscaledWhenTooWide(argv, qx::kBarWidth);
+  qx::RestartUnscaledWhenTooWide(startArguments.data(), qx::kBarWidth);
   if (qx::RunsUnderWayland()) {
     std::fputs(
         "qxbar: running through XWayland in a Wayland session: the compositor may ignore the "
