@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "platform/fake/fakes.h"
@@ -48,9 +52,47 @@ TEST(QtDialogs, YesNoBoxSpeaksJapaneseAndAnswersSix) {
   EXPECT_EQ(dialogs.MsgBox("削除しますか？", kMbYesNoQuestion, "QX ﾎﾟﾘﾈｯｸｽﾀｰﾙ"), kAnswerNo);
 }
 
-TEST(QtDialogs, FilterPairsBecomeQtFilters) {
-  EXPECT_EQ(QtFilterOf({"*.ico", "*.ico", "*.exe", "*.exe", "*.*", "*.*"}),
-            "*.ico (*.ico);;*.exe (*.exe);;*.* (*.*)");
+// The names a chooser shows in folder, once its listing has arrived.
+QStringList ShownNames(QFileDialog& dialog, const QString& folder) {
+  auto* files = dialog.findChild<QFileSystemModel*>();
+  if (files == nullptr) return {};
+  const QModelIndex source = files->index(folder);
+  if (!QTest::qWaitFor([&] { return files->rowCount(source) == 5; })) return {};
+  QAbstractProxyModel* shown = dialog.proxyModel();
+  const QModelIndex parent = shown->mapFromSource(source);
+  QStringList names;
+  for (int row = 0; row < shown->rowCount(parent); ++row) {
+    names << shown->index(row, 0, parent).data().toString();
+  }
+  names.sort();
+  return names;
+}
+
+// The chooser matches as the filer does: "*.exe" without regard to case and
+// for programs of any name, "*.*" for names without a dot too.
+TEST(QtDialogs, ChooserPatternsMatchAsTheFilerDoes) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto make = [&](const char* name, bool executable) {
+    QFile file(dir.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    if (executable) file.setPermissions(file.permissions() | QFile::ExeOwner);
+  };
+  make("Tool.EXE", false);
+  make("run", true);
+  make("app.desktop", false);
+  make("notes.txt", false);
+  make("README", false);
+  QFileDialog dialog(nullptr, QStringLiteral("実行ﾌｧｲﾙ"), dir.path());
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  ApplyChooserPatterns(dialog, {"*.exe", "*.exe", "*.*", "*.*", "*", "*"});
+  EXPECT_EQ(dialog.nameFilters().size(), 3);
+  EXPECT_EQ(ShownNames(dialog, dir.path()), QStringList({"Tool.EXE", "app.desktop", "run"}));
+  dialog.selectNameFilter(dialog.nameFilters().at(1));
+  emit dialog.filterSelected(dialog.nameFilters().at(1));
+  EXPECT_EQ(ShownNames(dialog, dir.path()),
+            QStringList({"README", "Tool.EXE", "app.desktop", "notes.txt", "run"}));
 }
 
 // Opened from a dialog under the bar, the chooser still opens in the middle

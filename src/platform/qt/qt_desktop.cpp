@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSortFilterProxyModel>
 #include <QTimer>
 #include <cmath>
 
@@ -14,6 +16,7 @@
 #include "platform/linux/instance_guard.h"
 #include "platform/linux/program_paths.h"
 #include "platform/qt/qt_form.h"
+#include "platform/qt/qt_lists.h"
 
 namespace qx {
 namespace {
@@ -127,12 +130,54 @@ int QtDialogs::MsgBox(const QString& text, int style, const QString& title) {
 
 void QtDialogs::Beep() { QApplication::beep(); }
 
-QString QtFilterOf(const QStringList& pairs) {
-  QStringList filters;
-  for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
-    filters << QStringLiteral("%1 (%2)").arg(pairs[i], QString(pairs[i + 1]).replace(';', ' '));
+namespace {
+
+// Folders always show; files by the chosen pattern.
+class ChooserFilter : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+  void SetPattern(const QString& pattern) {
+    pattern_ = FilePattern(pattern);
+    invalidateFilter();
   }
-  return filters.join(QStringLiteral(";;"));
+
+ protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (files == nullptr) return true;
+    const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+    if (info.isDir()) return true;
+    constexpr QFile::Permissions kAnyExecute =
+        QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
+    const bool program = info.isFile() && (info.permissions() & kAnyExecute);
+    return pattern_.Matches(info.fileName(), program);
+  }
+
+ private:
+  FilePattern pattern_{QStringLiteral("*")};
+};
+
+}  // namespace
+
+void ApplyChooserPatterns(QFileDialog& dialog, const QStringList& pairs) {
+  QStringList labels;
+  QStringList patterns;
+  for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
+    // Qt lists every name; the proxy below does the matching.
+    labels << QStringLiteral("%1 (*)").arg(pairs[i]);
+    patterns << pairs[i + 1];
+  }
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  dialog.setNameFilters(labels);
+  auto* filter = new ChooserFilter(&dialog);
+  dialog.setProxyModel(filter);
+  if (!patterns.isEmpty()) filter->SetPattern(patterns.constFirst());
+  QObject::connect(&dialog, &QFileDialog::filterSelected, filter,
+                   [filter, labels, patterns](const QString& label) {
+                     const qsizetype index = labels.indexOf(label);
+                     if (index >= 0) filter->SetPattern(patterns[index]);
+                   });
 }
 
 bool QtDialogs::GetOpenFileName(OpenFileRecord& record, Form* owner) {
@@ -140,11 +185,12 @@ bool QtDialogs::GetOpenFileName(OpenFileRecord& record, Form* owner) {
   if (owner != nullptr) {
     if (QtForm* form = AsQtForm(*owner)) parent = form->Widget();
   }
-  QFileDialog dialog(parent, record.title, record.initialDir, QtFilterOf(record.filter));
+  QFileDialog dialog(parent, record.title, record.initialDir);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setOption(QFileDialog::DontResolveSymlinks);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  ApplyChooserPatterns(dialog, record.filter);
   dialog.setOption(QFileDialog::ReadOnly);
   // Centred on the screen: at its owner it would open under the bar at the
   // top edge, its title hidden.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFileDialog>
+
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 
@@ -44,7 +46,9 @@ class QtDialogs : public Dialogs {
   bool GetOpenFileName(OpenFileRecord& record, Form* owner) override;
 };
 
-// Qt's filter text for pairs of display text and pattern.
-QString QtFilterOf(const QStringList& pairs);
+// Gives the chooser the filters of pairs of display text and pattern, matched
+// as the filer matches them: without regard to case, "*.*" for every name,
+// "*.EXE" for programs of any name. Qt's own patterns are literal.
+void ApplyChooserPatterns(QFileDialog& dialog, const QStringList& pairs);
 
 }  // namespace qx
