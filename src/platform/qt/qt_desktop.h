@@ -1,19 +1,31 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 
 namespace qx {
 
+class X11Pointer;
+
 // Screen facts of the primary screen.
 class QtScreen : public Screen {
  public:
+  QtScreen();
+  ~QtScreen() override;
   int WidthTwips() override;
   int HeightTwips() override;
   int TwipsPerPixelX() override;
   int TwipsPerPixelY() override;
   long long ColourCount() override;
+  // On X11 without a round trip to the display at each call; elsewhere, and
+  // when that cannot be set up, by asking Qt.
   ScreenPoint CursorPos() override;
+
+ private:
+  bool pointerTried_ = false;
+  std::unique_ptr<X11Pointer> pointer_;
 };
 
 class QtDesktop : public Desktop {
