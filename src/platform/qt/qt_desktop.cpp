@@ -103,10 +103,12 @@ ScreenPoint QtScreen::CursorPos() {
   QString why;
   if (pointer_ && pointer_->Position(&at, &why)) {
     at = LogicalFromDevice(at);
+    current_ = !RunsUnderWayland() || pointer_->MovedBeforeLastLook();
   } else {
     if (pointer_) TellPointerFallback(why);
     pointer_.reset();
     at = QCursor::pos();
+    current_ = true;
   }
   return {at.x(), at.y()};
 }

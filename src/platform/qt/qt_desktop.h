@@ -22,9 +22,11 @@ class QtScreen : public Screen {
   // On X11 without a round trip to the display at each call; elsewhere, and
   // when that cannot be set up, by asking Qt.
   ScreenPoint CursorPos() override;
+  bool CursorPosIsCurrent() override { return current_; }
 
  private:
   bool pointerTried_ = false;
+  bool current_ = true;
   std::unique_ptr<X11Pointer> pointer_;
 };
 

@@ -50,7 +50,8 @@ struct X11Pointer::Impl : QAbstractNativeEventFilter {
   xcb_window_t ownRoot = XCB_WINDOW_NONE;
   uint8_t inputOpcode = 0;
   bool listening = false;
-  bool moved = true;
+  bool moved = false;
+  bool movedBeforeLook = false;
   bool asked = false;
   xcb_query_pointer_cookie_t question{};
   QElapsedTimer askedAt;
@@ -155,6 +156,7 @@ X11Pointer::~X11Pointer() = default;
 
 bool X11Pointer::Position(QPoint* at, QString* error) {
   Impl& p = *impl_;
+  p.movedBeforeLook = p.moved;
   const bool stale = !p.asked || p.moved || p.askedAt.elapsed() > kAnswerLifeMs;
   if (stale) {
     // Listening again before asking. The two go on two connections, so a
@@ -168,5 +170,7 @@ bool X11Pointer::Position(QPoint* at, QString* error) {
   if (answered) p.Ask();
   return answered;
 }
+
+bool X11Pointer::MovedBeforeLastLook() const { return impl_->movedBeforeLook; }
 
 }  // namespace qx
