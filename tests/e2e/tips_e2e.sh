@@ -85,9 +85,10 @@ for round in 1 2; do
   xdotool mousemove_relative -- 0 -2000
   e2e_wait_state QxBar "IsViewable 196 0 632 20" ||
     fail "pushed round $round: the corner brought the bar back at $E2E_LAST_STATE"
-  xdotool mousemove_relative -- 0 300
+  xdotool mousemove_relative 500 300
 done
-! grep -q "asked of the display" "$E2E_DIR/qxbar.log" || fail "$(cat "$E2E_DIR/qxbar.log")"
+! grep -q "asked of the display" "$E2E_DIR/qxbar.log" ||
+  fail "the bar asks the display for the pointer at every tick: $(cat "$E2E_DIR/qxbar.log")"
 xdotool mousemove 0 8   # the edge between 1 and 16 changes nothing
 sleep 1
 e2e_wait_state QxBar "IsViewable 196 0 632 20" 2 || fail "y = 8 at the edge moved the bar"
