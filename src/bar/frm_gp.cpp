@@ -113,7 +113,10 @@ void FrmGp::Tick() {
   const bool hiding = state_.gHyoji == QStringLiteral("N");
   if (!hiding && state_.gTipArea == 0 && !tip_.IsOpen()) return;
   state_.gCursor = platform_.screen.CursorPos();
-  if (hiding && state_.gCursor.x == 0) {
+  // A position the display froze is not the pointer touching the edge: at
+  // start-up it would hide the bar from where the pointer once was, with no
+  // way back through a corner that is never seen.
+  if (hiding && state_.gCursor.x == 0 && platform_.screen.CursorPosIsCurrent()) {
     if (visible && state_.gCursor.y > 16) {
       form_->Hide();
     } else if (state_.gCursor.y == 0) {

@@ -37,6 +37,11 @@ class Screen {
   // 2 to the power of the display's bits per pixel.
   virtual long long ColourCount() = 0;
   virtual ScreenPoint CursorPos() = 0;
+  // Whether the position CursorPos gave last is where the pointer is now.
+  // Through XWayland it stops where the pointer left the X windows and stays
+  // there while the pointer is over Wayland windows; there only pointer
+  // motion seen since the call before makes it current.
+  virtual bool CursorPosIsCurrent() { return true; }
 };
 
 // The window system and the program's place on the desktop.

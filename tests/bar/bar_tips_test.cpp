@@ -248,5 +248,21 @@ TEST_F(BarTipsTest, EdgeHidingAtTheLeftEdgeAndBackThroughTheCorner) {
   EXPECT_TRUE(Window().IsVisible());
 }
 
+// Through XWayland the position stays where the pointer left the X windows.
+TEST_F(BarTipsTest, APositionTheDisplayFrozeAtTheEdgeNeitherHidesNorCallsBack) {
+  StartBar(IniLines({"[Settei]", "Hyoji=N"}));
+  struct Step {
+    int x, y;
+    bool current, visible;
+  };
+  const Step steps[] = {
+      {0, 300, false, true}, {0, 300, true, false}, {0, 0, false, false}, {0, 0, true, true}};
+  for (const Step& s : steps) {
+    test.screen.cursorCurrent = s.current;
+    TickWithPointerAt(s.x, s.y);
+    EXPECT_EQ(Window().IsVisible(), s.visible) << s.x << ", " << s.y << ", " << s.current;
+  }
+}
+
 }  // namespace
 }  // namespace qx::test

@@ -56,19 +56,39 @@ for _ in $(seq 20); do
 done
 [ "${state%% *}" != IsViewable ] || fail "the tip stayed after the pointer left the bar"
 
+# Waits up to two seconds until the window named exactly NAME is no longer
+# viewable.
+e2e_wait_state_not_viewable() {
+  local state
+  for _ in $(seq 40); do
+    state=$(e2e_window_state "$1" || true)
+    [ "${state%% *}" != IsViewable ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 # Edge hiding, five times over.
 for round in 1 2 3 4 5; do
   xdotool mousemove 0 300
-  for _ in $(seq 40); do
-    state=$(e2e_window_state QxBar || true)
-    [ "${state%% *}" != IsViewable ] && break
-    sleep 0.05
-  done
-  [ "${state%% *}" != IsViewable ] || fail "round $round: the bar did not hide at the left edge"
+  e2e_wait_state_not_viewable QxBar || fail "round $round: the bar did not hide at the left edge"
   xdotool mousemove 0 0
   e2e_wait_state QxBar "IsViewable 196 0 632 20" ||
     fail "round $round: the corner brought the bar back at $E2E_LAST_STATE"
 done
+# The same with the pointer pushed by a device, as a mouse does it, not
+# placed by a program.
+xdotool mousemove 500 300
+for round in 1 2; do
+  xdotool mousemove_relative -- -2000 0
+  e2e_wait_state_not_viewable QxBar || fail "pushed round $round: the bar did not hide"
+  xdotool mousemove_relative -- 0 -2000
+  e2e_wait_state QxBar "IsViewable 196 0 632 20" ||
+    fail "pushed round $round: the corner brought the bar back at $E2E_LAST_STATE"
+  xdotool mousemove_relative 500 300
+done
+! grep -q "asked of the display" "$E2E_DIR/qxbar.log" ||
+  fail "the bar asks the display for the pointer at every tick: $(cat "$E2E_DIR/qxbar.log")"
 xdotool mousemove 0 8   # the edge between 1 and 16 changes nothing
 sleep 1
 e2e_wait_state QxBar "IsViewable 196 0 632 20" 2 || fail "y = 8 at the edge moved the bar"

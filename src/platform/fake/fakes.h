@@ -78,6 +78,7 @@ class FakeScreen : public Screen {
   int TwipsPerPixelY() override { return twipsY; }
   long long ColourCount() override { return colours; }
   ScreenPoint CursorPos() override { return cursor; }
+  bool CursorPosIsCurrent() override { return cursorCurrent; }
 
   int widthPixels = 1024;
   int heightPixels = 768;
@@ -85,6 +86,7 @@ class FakeScreen : public Screen {
   int twipsY = 15;
   long long colours = 65536;
   ScreenPoint cursor;
+  bool cursorCurrent = true;
 };
 
 // Icons by file name, set by the test; the associated program by file name.

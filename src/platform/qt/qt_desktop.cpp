@@ -10,6 +10,7 @@
 #include <QSortFilterProxyModel>
 #include <QTimer>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/gio/help_page.h"
 #include "platform/linux/desktop_entry_name.h"
@@ -17,6 +18,8 @@
 #include "platform/linux/program_paths.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_lists.h"
+#include "platform/qt/x11_pointer.h"
+#include "platform/qt/x11_window_hints.h"
 
 namespace qx {
 namespace {
@@ -43,7 +46,28 @@ class QtTimer : public Timer {
 
 QString ExecutableFolder() { return QCoreApplication::applicationDirPath(); }
 
+// Qt's screen coordinates of a point in device pixels of the X root: each
+// screen keeps its top left corner and is scaled by its pixel ratio from
+// there.
+QPoint LogicalFromDevice(QPoint device) {
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QPoint origin = screen->geometry().topLeft();
+    const qreal ratio = screen->devicePixelRatio();
+    const QRect native(origin, screen->geometry().size() * ratio);
+    if (native.contains(device)) return origin + (device - origin) / ratio;
+  }
+  return device;
+}
+
+void TellPointerFallback(const QString& why) {
+  std::fprintf(stderr, "qxbar: the pointer position is asked of the display at every tick: %s\n",
+               qPrintable(why));
+}
+
 }  // namespace
+
+QtScreen::QtScreen() = default;
+QtScreen::~QtScreen() = default;
 
 int QtScreen::WidthTwips() {
   QScreen* screen = PrimaryScreen();
@@ -72,7 +96,23 @@ long long QtScreen::ColourCount() {
 }
 
 ScreenPoint QtScreen::CursorPos() {
-  const QPoint at = QCursor::pos();
+  if (!pointerTried_) {
+    pointerTried_ = true;
+    QString why;
+    if (HasX11()) pointer_ = X11Pointer::Create(&why);
+    if (HasX11() && !pointer_) TellPointerFallback(why);
+  }
+  QPoint at;
+  QString why;
+  if (pointer_ && pointer_->Position(&at, &why)) {
+    at = LogicalFromDevice(at);
+    current_ = !RunsUnderWayland() || pointer_->MovedBeforeLastLook();
+  } else {
+    if (pointer_) TellPointerFallback(why);
+    pointer_.reset();
+    at = QCursor::pos();
+    current_ = true;
+  }
   return {at.x(), at.y()};
 }
 

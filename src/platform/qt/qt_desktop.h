@@ -1,21 +1,34 @@
 #pragma once
 
 #include <QFileDialog>
+#include <memory>
 
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 
 namespace qx {
 
+class X11Pointer;
+
 // Screen facts of the primary screen.
 class QtScreen : public Screen {
  public:
+  QtScreen();
+  ~QtScreen() override;
   int WidthTwips() override;
   int HeightTwips() override;
   int TwipsPerPixelX() override;
   int TwipsPerPixelY() override;
   long long ColourCount() override;
+  // On X11 without a round trip to the display at each call; elsewhere, and
+  // when that cannot be set up, by asking Qt.
   ScreenPoint CursorPos() override;
+  bool CursorPosIsCurrent() override { return current_; }
+
+ private:
+  bool pointerTried_ = false;
+  bool current_ = true;
+  std::unique_ptr<X11Pointer> pointer_;
 };
 
 class QtDesktop : public Desktop {
