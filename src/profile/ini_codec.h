@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <optional>
+#include <string>
 
 namespace qx::ini {
 
@@ -56,6 +57,12 @@ bool IsAscii(QByteArrayView bytes);
 // The text of the bytes; a byte that is not valid in the encoding becomes a
 // replacement character, and *valid (when given) tells whether any did.
 QString Decode(Encoding encoding, QByteArrayView bytes, bool* valid = nullptr);
+
+// The form in which two names of a file compare equal (MicrosoftForms,
+// then case folded, as UTF-8) appended to *out, straight from the bytes.
+// False when the bytes hold what is not valid in the encoding; *out then
+// holds a part of it, and the caller folds the decoded text instead.
+bool AppendFolded(Encoding encoding, QByteArrayView bytes, std::string* out);
 
 // The bytes of the text, or nothing when the encoding cannot hold it (a
 // character outside code page 932, or a lone surrogate). Code page 932
