@@ -229,22 +229,23 @@ char32_t Utf8CodePoint(QByteArrayView bytes, qsizetype pos, qsizetype* length) {
   return cp;
 }
 
-void AppendUtf8(char32_t cp, std::string* out) {
+char* WriteUtf8(char32_t cp, char* out) {
   if (cp < 0x80) {
-    out->push_back(static_cast<char>(cp));
+    *out++ = static_cast<char>(cp);
   } else if (cp < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    *out++ = static_cast<char>(0xC0 | (cp >> 6));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else if (cp < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    *out++ = static_cast<char>(0xE0 | (cp >> 12));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else {
-    out->push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    *out++ = static_cast<char>(0xF0 | (cp >> 18));
+    *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
   }
+  return out;
 }
 
 bool HasLoneSurrogate(const QString& text) {
@@ -394,12 +395,18 @@ QString Decode(Encoding encoding, QByteArrayView bytes, bool* valid) {
   return text;
 }
 
-bool AppendFolded(Encoding encoding, QByteArrayView bytes, std::string* out) {
+namespace {
+
+// Hands the folded bytes of each character to put(data, count); false at
+// the first byte that starts no valid character.
+template <typename Put>
+bool FoldEach(Encoding encoding, QByteArrayView bytes, const Put& put) {
   qsizetype pos = 0;
   while (pos < bytes.size()) {
     const unsigned char c = ByteAt(bytes, pos);
     if (c < 0x80) {
-      out->push_back(AsciiLower(c));
+      const char lower = AsciiLower(c);
+      put(&lower, 1);
       ++pos;
       continue;
     }
@@ -408,17 +415,41 @@ bool AppendFolded(Encoding encoding, QByteArrayView bytes, std::string* out) {
       length = Cp932Length(bytes, pos);
       const Cp932Char& folded = Cp932CharAt(bytes, pos, length);
       if (folded.foldLength == 0) return false;
-      out->append(folded.fold.data(), folded.foldLength);
+      put(folded.fold.data(), folded.foldLength);
     } else {
       const char32_t cp = Utf8CodePoint(bytes, pos, &length);
       if (length == 0) return false;
       const char32_t form =
           cp < 0x10000 ? MicrosoftForm(QChar(static_cast<char16_t>(cp))).unicode() : cp;
-      AppendUtf8(QChar::toCaseFolded(form), out);
+      char utf8[4];
+      put(utf8, static_cast<int>(WriteUtf8(QChar::toCaseFolded(form), utf8) - utf8));
     }
     pos += length;
   }
   return true;
+}
+
+}  // namespace
+
+bool AppendFolded(Encoding encoding, QByteArrayView bytes, std::string* out) {
+  // No character folds to more than three bytes for each byte of its own.
+  const size_t start = out->size();
+  out->resize(start + 3 * static_cast<size_t>(bytes.size()));
+  char* next = out->data() + start;
+  const bool valid = FoldEach(encoding, bytes, [&next](const char* data, int count) {
+    next = std::copy_n(data, count, next);
+  });
+  out->resize(static_cast<size_t>(next - out->data()));
+  return valid;
+}
+
+bool HashFolded(Encoding encoding, QByteArrayView bytes, quint32* hash) {
+  NameHasher hasher;
+  const bool valid = FoldEach(encoding, bytes, [&hasher](const char* data, int count) {
+    for (int i = 0; i < count; ++i) hasher.AddByte(static_cast<unsigned char>(data[i]));
+  });
+  *hash = hasher.Finish();
+  return valid;
 }
 
 std::optional<QByteArray> Encode(Encoding encoding, const QString& text) {

@@ -62,7 +62,6 @@ void FoldInto(Encoding encoding, QByteArrayView trimmedName, std::string* out) {
 }
 
 constexpr quint64 kOnes = 0x0101010101010101;
-constexpr quint64 kMultiplier = 0xFF51AFD7ED558CCD;
 
 // Up to eight bytes, the first in the low byte; zeros after the end.
 quint64 LoadWord(const char* data, qsizetype length) {
@@ -86,25 +85,24 @@ quint64 AsciiLowerWord(quint64 word) {
   return word | (upper >> 2);
 }
 
-// Eight bytes a step, so that hashing every key of a file costs little;
-// never 0, which marks a line without a key. With lowering, the hash of an
-// ASCII name is that of its folded form.
+// Eight bytes a step, so that hashing every key of a file costs little.
+// With lowering, the hash of an ASCII name is that of its folded form.
 quint32 HashWords(QByteArrayView bytes, bool lower, quint64* highBits) {
-  quint64 hash = 0x9E3779B97F4A7C15u ^ static_cast<quint64>(bytes.size());
+  NameHasher hasher;
   quint64 seen = 0;
   for (qsizetype pos = 0; pos < bytes.size(); pos += 8) {
-    quint64 word = LoadWord(bytes.data() + pos, bytes.size() - pos);
+    const qsizetype left = bytes.size() - pos;
+    quint64 word = LoadWord(bytes.data() + pos, left);
     seen |= word;
     if (lower) word = AsciiLowerWord(word);
-    hash = (hash ^ word) * kMultiplier;
-    hash ^= hash >> 32;
+    if (left >= 8) {
+      hasher.AddWord(word);
+    } else {
+      hasher.AddTail(word, static_cast<int>(left));
+    }
   }
-  hash ^= hash >> 29;
-  hash *= 0xC4CEB9FE1A85EC53u;
-  hash ^= hash >> 32;
   *highBits = seen & (0x80 * kOnes);
-  const auto result = static_cast<quint32>(hash);
-  return result == 0 ? 1 : result;
+  return hasher.Finish();
 }
 
 }  // namespace
@@ -174,6 +172,9 @@ void IniDocument::SplitLines() {
     lineStarts_.push_back(0);
     return;
   }
+  // Profile lines are seldom shorter; a file of shorter ones grows the table.
+  constexpr qsizetype kTypicalLineBytes = 24;
+  lineStarts_.reserve(static_cast<size_t>(std::min(size / kTypicalLineBytes, kMaxLines) + 2));
   qsizetype pos = bodyStart_;
   while (pos < size) {
     if (static_cast<qsizetype>(lineStarts_.size()) == kMaxLines) {
@@ -185,7 +186,8 @@ void IniDocument::SplitLines() {
     pos = found == nullptr ? size : static_cast<const char*>(found) - data + 1;
   }
   lineStarts_.push_back(static_cast<quint32>(pos));
-  lineStarts_.shrink_to_fit();
+  if (lineStarts_.capacity() > lineStarts_.size() + lineStarts_.size() / 8)
+    lineStarts_.shrink_to_fit();
 }
 
 void IniDocument::IndexLines() {
@@ -218,6 +220,7 @@ void IniDocument::IndexLongSections() {
   for (IniSection& section : sections_) {
     if (section.end - section.header <= kLongSectionLines) continue;
     HashIndex keys;
+    keys.Reserve(section.end - section.header);
     quint32 previous = 0;  // a run of one key is added once
     for (int i = section.header + 1; i < section.end; ++i) {
       if (keyHash(i) != 0 && keyHash(i) != previous) keys.Add(i, keyHash(i));
@@ -251,12 +254,18 @@ quint32 IniDocument::NameHashOf(QByteArrayView trimmedName, LastFolded* last) co
     if (highBits == 0) return asciiHash;
   }
   // Folding costs more: a name the same as the last one is not folded again.
-  if (trimmedName == last->name) return last->hash;
-  std::string& folded = FoldScratch();
-  FoldInto(encoding_, trimmedName, &folded);
-  *last = {trimmedName,
-           NameHash(QByteArrayView(folded.data(), static_cast<qsizetype>(folded.size())))};
-  return last->hash;
+  if (trimmedName.size() == last->name.size() &&
+      std::memcmp(trimmedName.data(), last->name.data(), static_cast<size_t>(trimmedName.size())) ==
+          0)
+    return last->hash;
+  quint32 hash = 0;
+  if (!HashFolded(encoding_, trimmedName, &hash)) {
+    std::string& folded = FoldScratch();
+    FoldInto(encoding_, trimmedName, &folded);
+    hash = NameHash(QByteArrayView(folded.data(), static_cast<qsizetype>(folded.size())));
+  }
+  *last = {trimmedName, hash};
+  return hash;
 }
 
 IniLine IniDocument::Line(int line) const {

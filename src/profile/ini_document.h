@@ -51,6 +51,7 @@ class HashIndex {
   void Add(int item, quint32 hash) {
     entries_.push_back(static_cast<quint64>(hash) << 32 | static_cast<quint32>(item));
   }
+  void Reserve(int count) { entries_.reserve(static_cast<size_t>(count)); }
   void Sort();
   // The first item with the hash, or -1.
   int First(quint32 hash) const;

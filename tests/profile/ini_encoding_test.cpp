@@ -105,7 +105,7 @@ std::vector<QByteArray> Cp932Characters() {
   return all;
 }
 
-TEST_F(EncodingTest, EveryCodePage932CharacterDecodesAndFoldsAsIcuHasIt) {
+TEST_F(EncodingTest, EveryCodePage932CharacterDecodesFoldsAndHashesAsIcuHasIt) {
   QByteArray cleanRun;
   for (const QByteArray& bytes : Cp932Characters()) {
     bool icuValid = false;
@@ -115,6 +115,10 @@ TEST_F(EncodingTest, EveryCodePage932CharacterDecodesAndFoldsAsIcuHasIt) {
     EXPECT_EQ(valid, icuValid) << bytes.toHex().data();
     EXPECT_EQ(ini::FoldBytes(ini::Encoding::kCp932, bytes), ini::FoldName(icu))
         << bytes.toHex().data();
+    quint32 hash = 0;
+    if (ini::HashFolded(ini::Encoding::kCp932, bytes, &hash)) {
+      EXPECT_EQ(hash, ini::NameHash(ini::FoldName(icu))) << bytes.toHex().data();
+    }
     if (icuValid) cleanRun += bytes;
   }
   // Runs decode as ICU decodes them whole, also right after runs that ICU
@@ -131,12 +135,16 @@ TEST_F(EncodingTest, EveryCodePage932CharacterDecodesAndFoldsAsIcuHasIt) {
   }
 }
 
-TEST_F(EncodingTest, EveryCodePointOfAUtf8NameFoldsAsItsText) {
+TEST_F(EncodingTest, EveryCodePointOfAUtf8NameFoldsAndHashesAsItsText) {
   for (char32_t cp = 0x80; cp <= 0x10FFFF; ++cp) {
     if (cp >= 0xD800 && cp <= 0xDFFF) continue;
     const QString text = QString::fromUcs4(&cp, 1);
-    ASSERT_EQ(ini::FoldBytes(ini::Encoding::kUtf8, text.toUtf8()), ini::FoldName(text))
+    const QByteArray bytes = text.toUtf8();
+    ASSERT_EQ(ini::FoldBytes(ini::Encoding::kUtf8, bytes), ini::FoldName(text))
         << std::hex << static_cast<unsigned>(cp);
+    quint32 hash = 0;
+    ASSERT_TRUE(ini::HashFolded(ini::Encoding::kUtf8, bytes, &hash));
+    ASSERT_EQ(hash, ini::NameHash(ini::FoldName(text))) << std::hex << static_cast<unsigned>(cp);
   }
   // Bytes that are not UTF-8 fold as the replacement characters they read as.
   for (const QByteArray& bytes : {QByteArray("a\xC0\xAF"), QByteArray("\xED\xA0\x80"),
