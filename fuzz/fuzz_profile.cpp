@@ -1,7 +1,8 @@
 // Random file contents and a random run of store operations on them. Besides
 // never crashing or hanging, every operation must keep its promise: a write
 // reads back, a delete leaves nothing to read, a refusal leaves the file as
-// it was.
+// it was; and every read gives what reading the file line by line by the
+// rules gives, whatever the store's indexes made of it.
 #include <unistd.h>
 
 #include <QByteArray>
@@ -13,6 +14,8 @@
 #include <cstdlib>
 
 #include "profile/ini_codec.h"
+#include "profile/ini_document.h"
+#include "profile/ini_limits.h"
 #include "profile/ini_store.h"
 
 namespace {
@@ -20,6 +23,9 @@ namespace {
 using qx::IniResult;
 
 constexpr int kMaxOperations = 48;
+
+// A file made longer by repeating it stays this small, so that runs stay fast.
+constexpr qsizetype kMaxGrownBytes = 64 * 1024;
 
 // Characters that matter to the parser and the codecs: brackets, "=", ";",
 // quotes, blanks, line breaks, case pairs, double-byte characters (some with
@@ -115,15 +121,82 @@ void Check(bool promiseKept) {
   if (!promiseKept) std::abort();
 }
 
+// A value as a read gives it: blanks trimmed, matching quotes removed, cut
+// at 4095 bytes and at a NUL.
+QString ValueOf(qx::ini::Encoding encoding, QByteArrayView raw) {
+  QByteArrayView value = qx::ini::TrimBlanks(raw);
+  if (value.size() >= 2 && value.front() == value.back() &&
+      (value.front() == '"' || value.front() == '\'')) {
+    value = value.sliced(1, value.size() - 2);
+  }
+  value = value.first(qx::ini::CutAtBoundary(encoding, value, qx::ini::kMaxValueBytes));
+  const qsizetype nul = value.indexOf('\0');
+  if (nul >= 0) value = value.first(nul);
+  return qx::ini::Decode(encoding, value);
+}
+
+// The value by the rules, from the file's lines one after the other: the
+// first section of the name, the first key of the name in it.
+QString ReadLineByLine(const QByteArray& fileBytes, const QString& section, const QString& key) {
+  using namespace qx::ini;
+  bool exact = true;
+  const FileForm form = FormOf(fileBytes);
+  const QByteArray bytes =
+      form == FileForm::kBytes ? fileBytes : FromUtf16File(form, fileBytes, &exact);
+  const Encoding encoding = bytes.startsWith(kUtf8Bom) ? Encoding::kUtf8 : Encoding::kCp932;
+  const QByteArray wantedSection = FoldName(section);
+  const QByteArray wantedKey = FoldName(key);
+  if (wantedSection.isEmpty() || wantedKey.isEmpty()) return {};
+  const auto folded = [&](QByteArrayView name) { return FoldName(Decode(encoding, name)); };
+  bool inSection = false;
+  qsizetype pos = encoding == Encoding::kUtf8 ? kUtf8Bom.size() : 0;
+  while (pos < bytes.size()) {
+    const qsizetype lf = bytes.indexOf('\n', pos);
+    qsizetype end = lf < 0 ? bytes.size() : lf;
+    if (lf >= 0 && end > pos && bytes[end - 1] == '\r') --end;
+    const QByteArrayView line = QByteArrayView(bytes).sliced(pos, end - pos);
+    pos = lf < 0 ? bytes.size() : lf + 1;
+    if (!line.isEmpty() && line[0] == '[') {
+      if (inSection) return {};
+      const QByteArrayView inner = line.sliced(1);
+      const qsizetype close = FindAsciiChar(encoding, inner, ']');
+      const QByteArrayView name = close < 0 ? QByteArrayView() : TrimBlanks(inner.first(close));
+      inSection = !name.isEmpty() && folded(name) == wantedSection;
+      continue;
+    }
+    const QByteArrayView trimmed = TrimBlanks(line);
+    if (!inSection || trimmed.isEmpty() || trimmed[0] == ';') continue;
+    const qsizetype equals = line.indexOf('=');
+    if (equals < 0 || folded(TrimBlanks(line.first(equals))) != wantedKey) continue;
+    return ValueOf(encoding, line.sliced(equals + 1));
+  }
+  return {};
+}
+
+// The file repeated, as another program might have made it: long sections,
+// which the store finds keys in through an index, full of repeated keys.
+void Grow(Input& in, const QString& file) {
+  const QByteArray bytes = FileBytes(file);
+  const int times = 1 + in.Byte() % 64;
+  if (bytes.isEmpty() || bytes.size() * times > kMaxGrownBytes) return;
+  QFile f(file);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
+  f.write(bytes.repeated(times));
+}
+
 void RunOperation(Input& in, const QString& file) {
-  const int op = in.Byte() % 5;
+  const int op = in.Byte() % 6;
+  if (op == 5) {
+    Grow(in, file);
+    return;
+  }
   const QString section = in.Text();
   const QString key = in.Text();
   const QByteArray before = FileBytes(file);
   IniResult result;
   switch (op) {
     case 0:
-      qx::ReadIni(section, key, file);
+      Check(qx::ReadIni(section, key, file) == ReadLineByLine(before, section, key));
       return;
     case 1: {
       const QString value = in.Text();

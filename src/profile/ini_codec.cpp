@@ -3,6 +3,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <mutex>
 
 namespace qx::ini {
 namespace {
@@ -42,9 +45,132 @@ qsizetype Utf8Length(QByteArrayView bytes, qsizetype pos) {
   return length;
 }
 
-// The ICU table swaps the control codes 0x1A, 0x1C and 0x7F, and ASCII is
-// by far the most common content; so ASCII bytes are carried over directly
-// and only the runs of double-byte and katakana characters go through ICU.
+char AsciiLower(unsigned char c) {
+  return static_cast<char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
+}
+
+// One converter per thread, used again and again: opening one costs more
+// than converting a name. Qt 6.4 keeps the error flag of an ICU converter
+// and cannot reset it, so one that has met an error is replaced.
+template <typename Converter>
+Converter& ReusedConverter(std::optional<Converter>& slot, const char* name) {
+  if (!slot || slot->hasError()) slot.emplace(name, QStringConverter::Flag::Stateless);
+  return *slot;
+}
+
+QString DecodeWithIcu(QByteArrayView bytes, bool* valid) {
+  thread_local std::optional<QStringDecoder> decoder;
+  QStringDecoder& reused = ReusedConverter(decoder, kCp932Name);
+  QString text = reused.decode(bytes);
+  *valid = !reused.hasError();
+  return text;
+}
+
+// A character of code page 932 that decodes on its own without error, and
+// thus the same inside any run: its text and its folded UTF-8 bytes. Bytes
+// that ICU does not decode cleanly (foldLength 0) go to ICU as a whole run,
+// as before, so that their replacement characters stay what they were.
+struct Cp932Char {
+  char16_t text = 0;
+  quint8 foldLength = 0;
+  std::array<char, 3> fold = {};
+};
+
+Cp932Char MakeCp932Char(QByteArrayView bytes) {
+  bool valid = false;
+  const QString text = DecodeWithIcu(bytes, &valid);
+  Cp932Char c;
+  // Replacement and substitution characters look like text but are not.
+  if (!valid || text.size() != 1) return c;
+  const char16_t unit = text.at(0).unicode();
+  if (unit == 0xFFFD || unit == 0x1A || unit == 0x1C || unit == 0x7F) return c;
+  const QByteArray fold = MicrosoftForms(text).toCaseFolded().toUtf8();
+  if (fold.isEmpty() || fold.size() > static_cast<qsizetype>(c.fold.size())) return c;
+  c.text = unit;
+  c.foldLength = static_cast<quint8>(fold.size());
+  std::copy(fold.begin(), fold.end(), c.fold.begin());
+  return c;
+}
+
+constexpr int kLeadCount = 60;
+
+int LeadIndex(unsigned char lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31; }
+
+// The table of every character, each lead byte's row made when it is
+// first met: a profile uses a few of them. Rows are checked with one
+// atomic load, as every name of a file is folded through them.
+class Cp932Chars {
+ public:
+  const Cp932Char& Single(unsigned char byte) {
+    if (!singlesMade_.load(std::memory_order_acquire)) {
+      const std::lock_guard<std::mutex> lock(making_);
+      if (!singlesMade_.load(std::memory_order_relaxed)) {
+        for (int b = 0x80; b <= 0xFF; ++b) {
+          const char c = static_cast<char>(b);
+          singles_[static_cast<size_t>(b - 0x80)] = MakeCp932Char(QByteArrayView(&c, 1));
+        }
+        singlesMade_.store(true, std::memory_order_release);
+      }
+    }
+    return singles_[static_cast<size_t>(byte - 0x80)];
+  }
+
+  const Cp932Char& Pair(unsigned char lead, unsigned char trail) {
+    const auto row = static_cast<size_t>(LeadIndex(lead));
+    if (!rowsMade_[row].load(std::memory_order_acquire)) {
+      const std::lock_guard<std::mutex> lock(making_);
+      if (!rowsMade_[row].load(std::memory_order_relaxed)) {
+        for (int t = 0x40; t <= 0xFC; ++t) {
+          if (!IsCp932Trail(static_cast<unsigned char>(t))) continue;
+          const char pair[2] = {static_cast<char>(lead), static_cast<char>(t)};
+          rows_[row][static_cast<size_t>(t)] = MakeCp932Char(QByteArrayView(pair, 2));
+        }
+        rowsMade_[row].store(true, std::memory_order_release);
+      }
+    }
+    return rows_[row][trail];
+  }
+
+ private:
+  std::mutex making_;
+  std::atomic<bool> singlesMade_{false};
+  std::array<Cp932Char, 128> singles_;
+  std::array<std::atomic<bool>, kLeadCount> rowsMade_{};
+  std::array<std::array<Cp932Char, 256>, kLeadCount> rows_;
+};
+
+Cp932Chars& TheCp932Chars() {
+  static Cp932Chars chars;
+  return chars;
+}
+
+const Cp932Char& Cp932CharAt(QByteArrayView bytes, qsizetype pos, qsizetype length) {
+  Cp932Chars& chars = TheCp932Chars();
+  const unsigned char first = ByteAt(bytes, pos);
+  return length == 2 ? chars.Pair(first, ByteAt(bytes, pos + 1)) : chars.Single(first);
+}
+
+// The run's text from the table; false, with nothing appended, when a
+// character of it does not decode cleanly on its own.
+bool AppendCp932Run(QByteArrayView run, QString* text) {
+  const qsizetype mark = text->size();
+  qsizetype pos = 0;
+  while (pos < run.size()) {
+    const qsizetype length = Cp932Length(run, pos);
+    const Cp932Char& c = Cp932CharAt(run, pos, length);
+    if (c.foldLength == 0) {
+      text->truncate(mark);
+      return false;
+    }
+    text->append(QChar(c.text));
+    pos += length;
+  }
+  return true;
+}
+
+// ASCII bytes are carried over directly (the ICU table swaps the control
+// codes 0x1A, 0x1C and 0x7F, and ASCII is by far the most common content);
+// the runs of double-byte and katakana characters come from the table.
 QString DecodeCp932(QByteArrayView bytes, bool* valid) {
   QString text;
   text.reserve(bytes.size());
@@ -58,14 +184,68 @@ QString DecodeCp932(QByteArrayView bytes, bool* valid) {
       continue;
     }
     while (pos < bytes.size() && ByteAt(bytes, pos) >= 0x80) pos += Cp932Length(bytes, pos);
-    // A fresh converter each time: Qt 6.4 cannot reset an ICU converter
-    // that has met an error.
-    QStringDecoder decoder(kCp932Name, QStringConverter::Flag::Stateless);
-    text.append(decoder.decode(bytes.sliced(runStart, pos - runStart)));
-    ok = ok && !decoder.hasError();
+    const QByteArrayView run = bytes.sliced(runStart, pos - runStart);
+    if (AppendCp932Run(run, &text)) continue;
+    bool runValid = false;
+    text.append(DecodeWithIcu(run, &runValid));
+    ok = ok && runValid;
   }
   if (valid != nullptr) *valid = ok;
   return text;
+}
+
+// The code point of the well-formed UTF-8 sequence at pos, the only kind
+// that Qt's decoder gives unchanged; *length is 0 for anything else.
+char32_t Utf8CodePoint(QByteArrayView bytes, qsizetype pos, qsizetype* length) {
+  const unsigned char c = ByteAt(bytes, pos);
+  *length = 0;
+  qsizetype count = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  char32_t cp = 0;
+  if (c >= 0xC2 && c <= 0xDF) {
+    count = 2;
+    cp = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    count = 3;
+    cp = c & 0x0F;
+    if (c == 0xE0) low = 0xA0;   // overlong
+    if (c == 0xED) high = 0x9F;  // surrogates
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    count = 4;
+    cp = c & 0x07;
+    if (c == 0xF0) low = 0x90;   // overlong
+    if (c == 0xF4) high = 0x8F;  // beyond U+10FFFF
+  } else {
+    return 0;
+  }
+  if (pos + count > bytes.size()) return 0;
+  for (qsizetype i = 1; i < count; ++i) {
+    const unsigned char next = ByteAt(bytes, pos + i);
+    if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return 0;
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  *length = count;
+  return cp;
+}
+
+char* WriteUtf8(char32_t cp, char* out) {
+  if (cp < 0x80) {
+    *out++ = static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (cp >> 6));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (cp >> 12));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | (cp >> 18));
+    *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
 }
 
 bool HasLoneSurrogate(const QString& text) {
@@ -94,9 +274,10 @@ std::optional<QByteArray> EncodeCp932(const QString& text) {
       continue;
     }
     while (pos < text.size() && text.at(pos).unicode() >= 0x80) ++pos;
-    QStringEncoder encoder(kCp932Name, QStringConverter::Flag::Stateless);
-    bytes.append(encoder.encode(MicrosoftForms(text.sliced(runStart, pos - runStart))));
-    if (encoder.hasError()) return std::nullopt;
+    thread_local std::optional<QStringEncoder> encoder;
+    QStringEncoder& reused = ReusedConverter(encoder, kCp932Name);
+    bytes.append(reused.encode(MicrosoftForms(text.sliced(runStart, pos - runStart))));
+    if (reused.hasError()) return std::nullopt;
   }
   return bytes;
 }
@@ -204,11 +385,71 @@ QString Decode(Encoding encoding, QByteArrayView bytes, bool* valid) {
   }
   if (encoding == Encoding::kCp932) return DecodeCp932(bytes, valid);
   // A U+FEFF inside a line is content, not a mark to drop.
-  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
-                                                     QStringConverter::Flag::ConvertInitialBom);
-  QString text = decoder.decode(bytes);
-  if (valid != nullptr) *valid = !decoder.hasError();
+  thread_local std::optional<QStringDecoder> decoder;
+  if (!decoder || decoder->hasError()) {
+    decoder.emplace(QStringConverter::Utf8,
+                    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+  }
+  QString text = decoder->decode(bytes);
+  if (valid != nullptr) *valid = !decoder->hasError();
   return text;
+}
+
+namespace {
+
+// Hands the folded bytes of each character to put(data, count); false at
+// the first byte that starts no valid character.
+template <typename Put>
+bool FoldEach(Encoding encoding, QByteArrayView bytes, const Put& put) {
+  qsizetype pos = 0;
+  while (pos < bytes.size()) {
+    const unsigned char c = ByteAt(bytes, pos);
+    if (c < 0x80) {
+      const char lower = AsciiLower(c);
+      put(&lower, 1);
+      ++pos;
+      continue;
+    }
+    qsizetype length = 0;
+    if (encoding == Encoding::kCp932) {
+      length = Cp932Length(bytes, pos);
+      const Cp932Char& folded = Cp932CharAt(bytes, pos, length);
+      if (folded.foldLength == 0) return false;
+      put(folded.fold.data(), folded.foldLength);
+    } else {
+      const char32_t cp = Utf8CodePoint(bytes, pos, &length);
+      if (length == 0) return false;
+      const char32_t form =
+          cp < 0x10000 ? MicrosoftForm(QChar(static_cast<char16_t>(cp))).unicode() : cp;
+      char utf8[4];
+      put(utf8, static_cast<int>(WriteUtf8(QChar::toCaseFolded(form), utf8) - utf8));
+    }
+    pos += length;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool AppendFolded(Encoding encoding, QByteArrayView bytes, std::string* out) {
+  // No character folds to more than three bytes for each byte of its own.
+  const size_t start = out->size();
+  out->resize(start + 3 * static_cast<size_t>(bytes.size()));
+  char* next = out->data() + start;
+  const bool valid = FoldEach(encoding, bytes, [&next](const char* data, int count) {
+    next = std::copy_n(data, count, next);
+  });
+  out->resize(static_cast<size_t>(next - out->data()));
+  return valid;
+}
+
+bool HashFolded(Encoding encoding, QByteArrayView bytes, quint32* hash) {
+  NameHasher hasher;
+  const bool valid = FoldEach(encoding, bytes, [&hasher](const char* data, int count) {
+    for (int i = 0; i < count; ++i) hasher.AddByte(static_cast<unsigned char>(data[i]));
+  });
+  *hash = hasher.Finish();
+  return valid;
 }
 
 std::optional<QByteArray> Encode(Encoding encoding, const QString& text) {

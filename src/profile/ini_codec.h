@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <optional>
+#include <string>
 
 namespace qx::ini {
 
@@ -56,6 +57,62 @@ bool IsAscii(QByteArrayView bytes);
 // The text of the bytes; a byte that is not valid in the encoding becomes a
 // replacement character, and *valid (when given) tells whether any did.
 QString Decode(Encoding encoding, QByteArrayView bytes, bool* valid = nullptr);
+
+// The hash by which folded names are indexed: the bytes in their order,
+// eight to a little-endian word, the last word filled with zeros, then the
+// count. Whole words, or single bytes for a name folded on the way.
+class NameHasher {
+ public:
+  void AddWord(quint64 word) {
+    Mix(word);
+    length_ += 8;
+  }
+  // Fewer than eight bytes that end the name.
+  void AddTail(quint64 word, int bytes) {
+    pending_ = word;
+    count_ = bytes;
+    length_ += static_cast<quint64>(bytes);
+  }
+  void AddByte(unsigned char byte) {
+    pending_ |= static_cast<quint64>(byte) << (8 * count_);
+    ++length_;
+    if (++count_ == 8) {
+      Mix(pending_);
+      pending_ = 0;
+      count_ = 0;
+    }
+  }
+  // Never 0, which marks a line without a key.
+  quint32 Finish() {
+    if (count_ > 0) Mix(pending_);
+    quint64 hash = hash_ ^ length_;
+    hash ^= hash >> 29;
+    hash *= 0xC4CEB9FE1A85EC53u;
+    hash ^= hash >> 32;
+    const auto result = static_cast<quint32>(hash);
+    return result == 0 ? 1 : result;
+  }
+
+ private:
+  void Mix(quint64 word) {
+    hash_ = (hash_ ^ word) * 0xFF51AFD7ED558CCDu;
+    hash_ ^= hash_ >> 32;
+  }
+  quint64 hash_ = 0x9E3779B97F4A7C15u;
+  quint64 pending_ = 0;
+  int count_ = 0;
+  quint64 length_ = 0;
+};
+
+// The hash of the folded form (see AppendFolded) of the bytes, without
+// making that form; false when the bytes hold what is not valid.
+bool HashFolded(Encoding encoding, QByteArrayView bytes, quint32* hash);
+
+// The form in which two names of a file compare equal (MicrosoftForms,
+// then case folded, as UTF-8) appended to *out, straight from the bytes.
+// False when the bytes hold what is not valid in the encoding; *out then
+// holds a part of it, and the caller folds the decoded text instead.
+bool AppendFolded(Encoding encoding, QByteArrayView bytes, std::string* out);
 
 // The bytes of the text, or nothing when the encoding cannot hold it (a
 // character outside code page 932, or a lone surrogate). Code page 932

@@ -1,6 +1,11 @@
 #include "profile/ini_document.h"
 
+#include <QtEndian>
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <string>
+#include <utility>
 
 #include "profile/ini_limits.h"
 
@@ -10,8 +15,6 @@ namespace {
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 QByteArrayView TrimBlanks(QByteArrayView bytes) {
   qsizetype begin = 0;
@@ -36,58 +39,251 @@ QByteArray FoldName(const QString& name) {
   return MicrosoftForms(TrimBlanks(name)).toCaseFolded().toUtf8();
 }
 
+namespace {
+
+// Offsets are 32 bits: a file is never near 4 GiB (kMaxFileBytes).
+constexpr qsizetype kMaxOffset = std::numeric_limits<quint32>::max();
+
+// A section with more lines than this finds its keys through an index; a
+// shorter one is scanned, which costs less than an index would.
+constexpr int kLongSectionLines = 64;
+
+// The scratch buffer of one thread for the names it folds.
+std::string& FoldScratch() {
+  thread_local std::string scratch;
+  return scratch;
+}
+
+void FoldInto(Encoding encoding, QByteArrayView trimmedName, std::string* out) {
+  out->clear();
+  if (AppendFolded(encoding, trimmedName, out)) return;
+  const QByteArray folded = FoldName(Decode(encoding, trimmedName));
+  out->assign(folded.constData(), static_cast<size_t>(folded.size()));
+}
+
+constexpr quint64 kOnes = 0x0101010101010101;
+
+// Up to eight bytes, the first in the low byte; zeros after the end.
+quint64 LoadWord(const char* data, qsizetype length) {
+  quint64 word = 0;
+  if (length >= 8) {
+    std::memcpy(&word, data, 8);
+    return qFromLittleEndian(word);
+  }
+  for (qsizetype i = 0; i < length; ++i)
+    word |= static_cast<quint64>(static_cast<unsigned char>(data[i])) << (8 * i);
+  return word;
+}
+
+// A-Z to a-z in eight bytes at once; other bytes, non-ASCII ones among
+// them, stay.
+quint64 AsciiLowerWord(quint64 word) {
+  const quint64 low7 = word & (0x7F * kOnes);
+  const quint64 fromA = low7 + (0x80 - 'A') * kOnes;
+  const quint64 pastZ = low7 + (0x80 - 'Z' - 1) * kOnes;
+  const quint64 upper = fromA & ~pastZ & ~word & (0x80 * kOnes);
+  return word | (upper >> 2);
+}
+
+// Eight bytes a step, so that hashing every key of a file costs little.
+// With lowering, the hash of an ASCII name is that of its folded form.
+quint32 HashWords(QByteArrayView bytes, bool lower, quint64* highBits) {
+  NameHasher hasher;
+  quint64 seen = 0;
+  for (qsizetype pos = 0; pos < bytes.size(); pos += 8) {
+    const qsizetype left = bytes.size() - pos;
+    quint64 word = LoadWord(bytes.data() + pos, left);
+    seen |= word;
+    if (lower) word = AsciiLowerWord(word);
+    if (left >= 8) {
+      hasher.AddWord(word);
+    } else {
+      hasher.AddTail(word, static_cast<int>(left));
+    }
+  }
+  *highBits = seen & (0x80 * kOnes);
+  return hasher.Finish();
+}
+
+}  // namespace
+
+quint32 NameHash(QByteArrayView folded) {
+  quint64 highBits = 0;
+  return HashWords(folded, false, &highBits);
+}
+
+QByteArray FoldBytes(Encoding encoding, QByteArrayView trimmedName) {
+  std::string& folded = FoldScratch();
+  FoldInto(encoding, trimmedName, &folded);
+  return QByteArray(folded.data(), static_cast<qsizetype>(folded.size()));
+}
+
+void HashIndex::Sort() {
+  // Least significant digit first keeps equal hashes in file order.
+  constexpr int kDigitBits = 11;
+  constexpr size_t kBuckets = size_t{1} << kDigitBits;
+  if (entries_.size() < kBuckets) {
+    std::sort(entries_.begin(), entries_.end());
+    entries_.shrink_to_fit();
+    return;
+  }
+  constexpr int kPasses = 3;  // 33 bits cover the 32 of the hash
+  const auto digit = [](quint64 entry, int pass) {
+    return static_cast<size_t>(entry >> (32 + pass * kDigitBits)) & (kBuckets - 1);
+  };
+  // The counts of all passes in one reading.
+  std::vector<size_t> starts(kPasses * kBuckets, 0);
+  for (const quint64 entry : entries_) {
+    for (int pass = 0; pass < kPasses; ++pass) ++starts[pass * kBuckets + digit(entry, pass)];
+  }
+  std::vector<quint64> sorted(entries_.size());
+  for (int pass = 0; pass < kPasses; ++pass) {
+    size_t* bucket = &starts[static_cast<size_t>(pass) * kBuckets];
+    size_t total = 0;
+    for (size_t b = 0; b < kBuckets; ++b) total += std::exchange(bucket[b], total);
+    for (const quint64 entry : entries_) sorted[bucket[digit(entry, pass)]++] = entry;
+    entries_.swap(sorted);
+  }
+  entries_.shrink_to_fit();
+}
+
+int HashIndex::First(quint32 hash) const {
+  const quint64 key = static_cast<quint64>(hash) << 32;
+  const auto found = std::lower_bound(entries_.begin(), entries_.end(), key);
+  if (found == entries_.end() || (*found >> 32) != hash) return -1;
+  return static_cast<int>(*found & 0xFFFFFFFFu);
+}
+
 IniDocument::IniDocument(QByteArray bytes) : bytes_(std::move(bytes)) {
   if (QByteArrayView(bytes_).startsWith(kUtf8Bom)) {
     encoding_ = Encoding::kUtf8;
     bodyStart_ = kUtf8Bom.size();
   }
   SplitLines();
-  IndexSections();
+  IndexLines();
+  IndexLongSections();
 }
 
 void IniDocument::SplitLines() {
   const char* data = bytes_.constData();
   const qsizetype size = bytes_.size();
+  if (size > kMaxOffset) {
+    complete_ = false;
+    lineStarts_.push_back(0);
+    return;
+  }
+  // Profile lines are seldom shorter; a file of shorter ones grows the table.
+  constexpr qsizetype kTypicalLineBytes = 24;
+  lineStarts_.reserve(static_cast<size_t>(std::min(size / kTypicalLineBytes, kMaxLines) + 2));
   qsizetype pos = bodyStart_;
   while (pos < size) {
-    if (static_cast<qsizetype>(lines_.size()) == kMaxLines) {
+    if (static_cast<qsizetype>(lineStarts_.size()) == kMaxLines) {
       complete_ = false;
-      return;
+      break;
     }
+    lineStarts_.push_back(static_cast<quint32>(pos));
     const void* found = std::memchr(data + pos, '\n', static_cast<size_t>(size - pos));
-    IniLine line;
-    line.begin = pos;
-    if (found == nullptr) {
-      line.contentEnd = line.end = size;
-    } else {
-      const qsizetype lf = static_cast<const char*>(found) - data;
-      line.end = lf + 1;
-      line.contentEnd = (lf > pos && data[lf - 1] == '\r') ? lf - 1 : lf;
+    pos = found == nullptr ? size : static_cast<const char*>(found) - data + 1;
+  }
+  lineStarts_.push_back(static_cast<quint32>(pos));
+  if (lineStarts_.capacity() > lineStarts_.size() + lineStarts_.size() / 8)
+    lineStarts_.shrink_to_fit();
+}
+
+void IniDocument::IndexLines() {
+  const int count = LineCount();
+  keyHashes_.assign(static_cast<size_t>(count), 0);
+  LastFolded last;
+  for (int i = 0; i < count; ++i) {
+    const QByteArrayView content = Content(i);
+    if (content.isEmpty() || content[0] != '[') {
+      keyHashes_[static_cast<size_t>(i)] = KeyHash(content, &last);
+      continue;
     }
-    lines_.push_back(line);
-    pos = line.end;
+    if (!sections_.empty()) sections_.back().end = i;
+    IniSection section{i, count};
+    bool closed = false;
+    const QByteArrayView name = HeaderName(i, &closed);
+    if (closed && !name.isEmpty()) section.nameHash = NameHashOf(name, &last);
+    sections_.push_back(section);
+  }
+  sections_.shrink_to_fit();
+  for (int s = 0; s < static_cast<int>(sections_.size()); ++s) {
+    const quint32 hash = sections_[static_cast<size_t>(s)].nameHash;
+    if (hash != 0) sectionIndex_.Add(s, hash);
+  }
+  sectionIndex_.Sort();
+}
+
+void IniDocument::IndexLongSections() {
+  const auto keyHash = [this](int line) { return keyHashes_[static_cast<size_t>(line)]; };
+  for (IniSection& section : sections_) {
+    if (section.end - section.header <= kLongSectionLines) continue;
+    HashIndex keys;
+    keys.Reserve(section.end - section.header);
+    quint32 previous = 0;  // a run of one key is added once
+    for (int i = section.header + 1; i < section.end; ++i) {
+      if (keyHash(i) != 0 && keyHash(i) != previous) keys.Add(i, keyHash(i));
+      if (keyHash(i) != 0) previous = keyHash(i);
+    }
+    keys.Sort();
+    section.keyIndex = static_cast<int>(keyIndexes_.size());
+    keyIndexes_.push_back(std::move(keys));
   }
 }
 
-void IniDocument::IndexSections() {
-  const int count = static_cast<int>(lines_.size());
-  for (int i = 0; i < count; ++i) {
-    const QByteArrayView content = Content(i);
-    if (content.isEmpty() || content[0] != '[') continue;
-    if (!sections_.empty()) sections_.back().end = i;
-    sections_.push_back(IniSection{i, count});
-    bool closed = false;
-    const QByteArrayView name = HeaderName(i, &closed);
-    if (!closed || name.isEmpty()) continue;
-    const QByteArray folded =
-        IsAscii(name) ? name.toByteArray().toLower() : FoldName(Decode(encoding_, name));
-    if (!firstSection_.contains(folded))
-      firstSection_.insert(folded, static_cast<int>(sections_.size()) - 1);
+// The rules of IsContentLine and KeyNameOf in one pass over the line.
+quint32 IniDocument::KeyHash(QByteArrayView content, LastFolded* last) const {
+  const char* data = content.data();
+  const qsizetype size = content.size();
+  qsizetype start = 0;
+  while (start < size && IsBlank(data[start])) ++start;
+  if (start == size || data[start] == ';') return 0;
+  const void* equals = std::memchr(data + start, '=', static_cast<size_t>(size - start));
+  if (equals == nullptr) return 0;
+  qsizetype end = static_cast<const char*>(equals) - data;
+  while (end > start && IsBlank(data[end - 1])) --end;
+  return end == start ? 0 : NameHashOf(content.sliced(start, end - start), last);
+}
+
+quint32 IniDocument::NameHashOf(QByteArrayView trimmedName, LastFolded* last) const {
+  // Most names are ASCII, and a name that starts otherwise is seldom.
+  if (static_cast<unsigned char>(trimmedName[0]) < 0x80) {
+    quint64 highBits = 0;
+    const quint32 asciiHash = HashWords(trimmedName, true, &highBits);
+    if (highBits == 0) return asciiHash;
   }
+  // Folding costs more: a name the same as the last one is not folded again.
+  if (trimmedName.size() == last->name.size() &&
+      std::memcmp(trimmedName.data(), last->name.data(), static_cast<size_t>(trimmedName.size())) ==
+          0)
+    return last->hash;
+  quint32 hash = 0;
+  if (!HashFolded(encoding_, trimmedName, &hash)) {
+    std::string& folded = FoldScratch();
+    FoldInto(encoding_, trimmedName, &folded);
+    hash = NameHash(QByteArrayView(folded.data(), static_cast<qsizetype>(folded.size())));
+  }
+  *last = {trimmedName, hash};
+  return hash;
+}
+
+IniLine IniDocument::Line(int line) const {
+  const auto index = static_cast<size_t>(line);
+  IniLine l;
+  l.begin = lineStarts_[index];
+  l.end = lineStarts_[index + 1];
+  l.contentEnd = l.end;
+  const char* data = bytes_.constData();
+  if (l.contentEnd > l.begin && data[l.contentEnd - 1] == '\n') {
+    --l.contentEnd;
+    if (l.contentEnd > l.begin && data[l.contentEnd - 1] == '\r') --l.contentEnd;
+  }
+  return l;
 }
 
 QByteArrayView IniDocument::Content(int line) const {
-  const IniLine& l = lines_[static_cast<size_t>(line)];
+  const IniLine l = Line(line);
   return QByteArrayView(bytes_).sliced(l.begin, l.contentEnd - l.begin);
 }
 
@@ -98,6 +294,11 @@ QByteArrayView IniDocument::HeaderName(int line, bool* closed) const {
   return *closed ? TrimBlanks(inner.first(close)) : QByteArrayView();
 }
 
+QByteArrayView IniDocument::KeyNameOf(QByteArrayView content) {
+  const qsizetype equals = content.indexOf('=');
+  return equals < 0 ? QByteArrayView() : TrimBlanks(content.first(equals));
+}
+
 bool IniDocument::NameMatches(QByteArrayView trimmedName, const QByteArray& foldedName) const {
   if (IsAscii(trimmedName)) {
     if (trimmedName.size() != foldedName.size()) return false;
@@ -106,21 +307,34 @@ bool IniDocument::NameMatches(QByteArrayView trimmedName, const QByteArray& fold
     }
     return true;
   }
-  return FoldName(Decode(encoding_, trimmedName)) == foldedName;
+  std::string& folded = FoldScratch();
+  FoldInto(encoding_, trimmedName, &folded);
+  return QByteArrayView(folded.data(), static_cast<qsizetype>(folded.size())) == foldedName;
 }
 
 int IniDocument::FindSection(const QByteArray& foldedName) const {
-  if (foldedName.isEmpty()) return -1;
-  return firstSection_.value(foldedName, -1);
+  const std::vector<int> found = FindSections(foldedName, true);
+  return found.empty() ? -1 : found.front();
 }
 
 std::vector<int> IniDocument::FindSections(const QByteArray& foldedName) const {
+  return FindSections(foldedName, false);
+}
+
+std::vector<int> IniDocument::FindSections(const QByteArray& foldedName, bool firstOnly) const {
   std::vector<int> found;
-  if (FindSection(foldedName) < 0) return found;
-  for (int s = 0; s < static_cast<int>(sections_.size()); ++s) {
+  if (foldedName.isEmpty()) return found;
+  const quint32 hash = NameHash(foldedName);
+  const auto sectionHash = [this](int s) { return sections_[static_cast<size_t>(s)].nameHash; };
+  const int first = sectionIndex_.First(hash);
+  if (first < 0) return found;
+  for (int s = first; s < static_cast<int>(sections_.size()); ++s) {
+    if (sectionHash(s) != hash) continue;
     bool closed = false;
-    const QByteArrayView name = HeaderName(sections_[static_cast<size_t>(s)].header, &closed);
-    if (closed && NameMatches(name, foldedName)) found.push_back(s);
+    if (!NameMatches(HeaderName(sections_[static_cast<size_t>(s)].header, &closed), foldedName))
+      continue;
+    found.push_back(s);
+    if (firstOnly) break;
   }
   return found;
 }
@@ -129,12 +343,17 @@ std::vector<int> IniDocument::FindKeys(int section, const QByteArray& foldedKey,
                                        bool firstOnly) const {
   std::vector<int> found;
   if (foldedKey.isEmpty()) return found;
+  const quint32 hash = NameHash(foldedKey);
   const IniSection& s = sections_[static_cast<size_t>(section)];
-  for (int i = s.header + 1; i < s.end; ++i) {
-    if (!IsContentLine(i)) continue;
-    const QByteArrayView content = Content(i);
-    const qsizetype equals = content.indexOf('=');
-    if (equals < 0 || !NameMatches(TrimBlanks(content.first(equals)), foldedKey)) continue;
+  int from = s.header + 1;
+  if (s.keyIndex >= 0) {
+    from = keyIndexes_[static_cast<size_t>(s.keyIndex)].First(hash);
+    if (from < 0) return found;
+  }
+  for (int i = from; i < s.end; ++i) {
+    if (keyHashes_[static_cast<size_t>(i)] != hash ||
+        !NameMatches(KeyNameOf(Content(i)), foldedKey))
+      continue;
     found.push_back(i);
     if (firstOnly) break;
   }

@@ -44,7 +44,7 @@ int LastContentLine(const IniDocument& document, const IniSection& section) {
 }
 
 Splice InsertAfterLine(const IniDocument& document, int line, const QByteArray& text) {
-  const IniLine& l = document.Lines()[static_cast<size_t>(line)];
+  const IniLine l = document.Line(line);
   QByteArray inserted = l.HasTerminator() ? QByteArray() : QByteArray(kCrLf);
   inserted += text;
   inserted += kCrLf;
@@ -53,18 +53,16 @@ Splice InsertAfterLine(const IniDocument& document, int line, const QByteArray& 
 
 Splice AppendSection(const IniDocument& document, const EncodedName& section,
                      const QByteArray& entry) {
-  const auto& lines = document.Lines();
+  const int lines = document.LineCount();
   QByteArray text;
-  if (!lines.empty() && !lines.back().HasTerminator()) text += kCrLf;
+  if (lines > 0 && !document.Line(lines - 1).HasTerminator()) text += kCrLf;
   text += '[' + section.bytes + ']' + kCrLf + entry + kCrLf;
   const qsizetype end = document.Bytes().size();
   return Splice{end, end, text};
 }
 
 qsizetype LineBegin(const IniDocument& document, int line) {
-  const auto& lines = document.Lines();
-  return line < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(line)].begin
-                                               : document.Bytes().size();
+  return line < document.LineCount() ? document.Line(line).begin : document.Bytes().size();
 }
 
 }  // namespace
@@ -89,7 +87,7 @@ QByteArray SetValue(const IniDocument& document, const EncodedName& section, con
     const int after = LastContentLine(document, where);
     return ApplySplices(document.Bytes(), {InsertAfterLine(document, after, entry)});
   }
-  const IniLine& line = document.Lines()[static_cast<size_t>(found.front())];
+  const IniLine line = document.Line(found.front());
   return ApplySplices(document.Bytes(), {Splice{line.begin, line.contentEnd, entry}});
 }
 
@@ -101,7 +99,7 @@ std::optional<QByteArray> RemoveKey(const IniDocument& document, const QByteArra
   if (found.empty()) return std::nullopt;
   std::vector<Splice> splices;
   for (int line : found) {
-    const IniLine& l = document.Lines()[static_cast<size_t>(line)];
+    const IniLine l = document.Line(line);
     splices.push_back(Splice{l.begin, l.end, {}});
   }
   return ApplySplices(document.Bytes(), splices);
@@ -125,8 +123,8 @@ QByteArray ConvertToUtf8(const IniDocument& document) {
   if (document.TextEncoding() == Encoding::kUtf8) return bytes;
   QByteArray out = kUtf8Bom.toByteArray();
   out.reserve(bytes.size() + bytes.size() / 2);
-  for (int i = 0; i < static_cast<int>(document.Lines().size()); ++i) {
-    const IniLine& line = document.Lines()[static_cast<size_t>(i)];
+  for (int i = 0; i < document.LineCount(); ++i) {
+    const IniLine line = document.Line(i);
     const QByteArrayView content = document.Content(i);
     bool valid = false;
     const QString text = Decode(document.TextEncoding(), content, &valid);

@@ -33,9 +33,7 @@ Block BlockOf(const IniDocument& document, const QByteArray& folded) {
 }
 
 qsizetype LineBegin(const IniDocument& document, int line) {
-  const auto& lines = document.Lines();
-  return line < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(line)].begin
-                                               : document.Bytes().size();
+  return line < document.LineCount() ? document.Line(line).begin : document.Bytes().size();
 }
 
 struct Splice {
@@ -50,7 +48,7 @@ struct Splice {
 Splice Refill(const IniDocument& document, const Block& target, const QByteArray& incoming) {
   const IniSection& s = *target.section;
   if (incoming.isEmpty()) return {LineBegin(document, s.header), LineBegin(document, s.end), {}};
-  const IniLine& header = document.Lines()[static_cast<size_t>(s.header)];
+  const IniLine header = document.Line(s.header);
   QByteArray text = header.HasTerminator() ? QByteArray() : QByteArray(kCrLf);
   text += incoming;
   return {header.end, LineBegin(document, target.lastCarrying + 1), text};

@@ -21,6 +21,9 @@ bool HasWriteBit(const struct stat& status) { return (status.st_mode & 0222) != 
 bool ReadAll(int fd, qsizetype expected, QByteArray* bytes, QString* reason) {
   // One byte more than the limit tells that the file grew past it.
   const qsizetype cap = kMaxFileBytes + 1;
+  // Reserved, not grown: the cache keeps these bytes, and growing would
+  // round them up to a power of two.
+  bytes->reserve(std::min(expected + 1, cap));
   bytes->resize(std::min(expected + 1, cap));
   qsizetype filled = 0;
   for (;;) {

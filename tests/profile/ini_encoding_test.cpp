@@ -1,4 +1,7 @@
 // Code page 932 files, and the turn to UTF-8 when a text does not fit.
+#include <QStringDecoder>
+
+#include "profile/ini_document.h"
 #include "profile_fixture.h"
 
 namespace qx::testing {
@@ -77,6 +80,78 @@ TEST_F(EncodingTest, InvalidBytesReadAsReplacementsWithoutHarm) {
   const QString value = ReadIni(kA, kK, Path());
   EXPECT_TRUE(value.startsWith(u'a'));
   EXPECT_TRUE(value.contains(u'b'));
+}
+
+// What ICU gives for the bytes in one go, as a fresh converter.
+QString IcuText(QByteArrayView bytes, bool* valid) {
+  QStringDecoder decoder("Windows-31J", QStringConverter::Flag::Stateless);
+  QString text = decoder.decode(bytes);
+  *valid = !decoder.hasError();
+  return text;
+}
+
+// Every character of one or two bytes, the bytes that start none included.
+std::vector<QByteArray> Cp932Characters() {
+  std::vector<QByteArray> all;
+  for (int b = 0x80; b <= 0xFF; ++b) all.push_back(QByteArray(1, static_cast<char>(b)));
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (lead > 0x9F && lead < 0xE0) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      if (trail == 0x7F) continue;
+      const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      all.push_back(QByteArray(pair, 2));
+    }
+  }
+  return all;
+}
+
+TEST_F(EncodingTest, EveryCodePage932CharacterDecodesFoldsAndHashesAsIcuHasIt) {
+  QByteArray cleanRun;
+  for (const QByteArray& bytes : Cp932Characters()) {
+    bool icuValid = false;
+    const QString icu = IcuText(bytes, &icuValid);
+    bool valid = !icuValid;
+    EXPECT_EQ(ini::Decode(ini::Encoding::kCp932, bytes, &valid), icu) << bytes.toHex().data();
+    EXPECT_EQ(valid, icuValid) << bytes.toHex().data();
+    EXPECT_EQ(ini::FoldBytes(ini::Encoding::kCp932, bytes), ini::FoldName(icu))
+        << bytes.toHex().data();
+    quint32 hash = 0;
+    if (ini::HashFolded(ini::Encoding::kCp932, bytes, &hash)) {
+      EXPECT_EQ(hash, ini::NameHash(ini::FoldName(icu))) << bytes.toHex().data();
+    }
+    if (icuValid) cleanRun += bytes;
+  }
+  // Runs decode as ICU decodes them whole, also right after runs that ICU
+  // finds errors in.
+  const QByteArray runs[] = {cleanRun,        "\x88\x9F\x85\x40\xB1", cleanRun.first(600),
+                             "\x88\x9F\x81",  "\xB1\xB2\x80\xDF",     "\x81\x81\x81",
+                             cleanRun.last(8)};
+  for (const QByteArray& run : runs) {
+    bool icuValid = false;
+    const QString icu = IcuText(run, &icuValid);
+    bool valid = !icuValid;
+    EXPECT_EQ(ini::Decode(ini::Encoding::kCp932, run, &valid), icu) << run.left(16).toHex().data();
+    EXPECT_EQ(valid, icuValid) << run.left(16).toHex().data();
+  }
+}
+
+TEST_F(EncodingTest, EveryCodePointOfAUtf8NameFoldsAndHashesAsItsText) {
+  for (char32_t cp = 0x80; cp <= 0x10FFFF; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    const QString text = QString::fromUcs4(&cp, 1);
+    const QByteArray bytes = text.toUtf8();
+    ASSERT_EQ(ini::FoldBytes(ini::Encoding::kUtf8, bytes), ini::FoldName(text))
+        << std::hex << static_cast<unsigned>(cp);
+    quint32 hash = 0;
+    ASSERT_TRUE(ini::HashFolded(ini::Encoding::kUtf8, bytes, &hash));
+    ASSERT_EQ(hash, ini::NameHash(ini::FoldName(text))) << std::hex << static_cast<unsigned>(cp);
+  }
+  // Bytes that are not UTF-8 fold as the replacement characters they read as.
+  for (const QByteArray& bytes : {QByteArray("a\xC0\xAF"), QByteArray("\xED\xA0\x80"),
+                                  QByteArray("\xF4\x90\x80\x80"), QByteArray("\xE3\x81")}) {
+    EXPECT_EQ(ini::FoldBytes(ini::Encoding::kUtf8, bytes),
+              ini::FoldName(ini::Decode(ini::Encoding::kUtf8, bytes)));
+  }
 }
 
 // What input methods type for six characters, and what code page 932
