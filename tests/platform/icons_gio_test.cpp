@@ -170,11 +170,19 @@ TEST_F(GioIcons, ImageFilesAreTheirOwnIcon) {
       {"drawing.svg", SolidSvg(0x00FF00)},
       {"picture.xpm", EncodeImage(SolidImage(24, 24, Qt::green), "XPM")},
       {"picture.bmp", EncodeImage(SolidImage(16, 16, Qt::green), "BMP")},
+      {"photo.jpg", EncodeImage(SolidImage(16, 16, Qt::green), "JPEG")},
+      {"picture.pgm", EncodeImage(SolidImage(16, 16, Qt::white), "PGM")},
+      // The content tells the kind, whatever the name says.
+      {"misnamed.jpg", SolidPng(16, Qt::green)},
+      {"no-suffix", SolidPng(16, Qt::green)},
+      {"declared.svg",
+       "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- drawn -->\n" + SolidSvg(0x00FF00)},
   };
   for (const auto& [name, bytes] : files) {
     SCOPED_TRACE(name.toStdString());
     const QString file = Write(name, bytes);
-    EXPECT_TRUE(Near(At(icons_.SmallIcon(file, 0)), kGreen)) << At(icons_.SmallIcon(file, 0));
+    const std::uint32_t colour = name.endsWith(u".pgm") ? 0xFFFFFF : kGreen;
+    EXPECT_TRUE(Near(At(icons_.SmallIcon(file, 0)), colour)) << At(icons_.SmallIcon(file, 0));
     EXPECT_EQ(At(icons_.SmallIcon(file, 1)), kNone);
   }
 }

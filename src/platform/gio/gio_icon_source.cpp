@@ -2,11 +2,9 @@
 
 #include <unistd.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <limits>
 
 #include "platform/gio/icon_decode.h"
@@ -32,12 +30,7 @@ constexpr int kMaxExtracted = 4096;
 bool IsIconSuffix(const QString& suffix) { return suffix == u"ico" || suffix == u"cur"; }
 
 bool IsReadableImage(const QByteArray& head, const QString& suffix) {
-  QBuffer buffer;
-  buffer.setData(head);
-  if (buffer.open(QIODevice::ReadOnly) && !QImageReader::imageFormat(&buffer).isEmpty()) {
-    return true;
-  }
-  return QImageReader::supportedImageFormats().contains(suffix.toLatin1());
+  return !ImageFormatOf(head, suffix).isEmpty();
 }
 
 bool IsExecutable(const QString& file) {
