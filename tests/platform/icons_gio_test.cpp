@@ -402,5 +402,42 @@ TEST_F(GioIcons, DrawFileIconShowsADocumentWithItsApplicationsIcon) {
   EXPECT_EQ(surface.Pixel(8, 8), kFaceGrey);
 }
 
+TEST_F(GioIcons, IconsThatNeedTheInstalledAppsAreLeftOpenWhileThoseArePutOff) {
+  const QString ico = Write("a.ico", MakeIco({SolidDib(16, kRed)}));
+  const QString letter = Write("letter.txt", "Dear\n");
+  const struct {
+    QString file;
+    bool needsApps;
+  } cases[] = {
+      {ico, false},
+      {Write("e.desktop", App("qxicons-editor")), false},
+      {Bin("qxicons-editor"), true},         // by the entry that runs it
+      {Bin("qxicons-themed"), true},         // an entry might run it
+      {letter, true},                        // by the program that opens it
+      {dir_.path() + "/Notepad.exe", true},  // a stand-in for a missing one
+  };
+  GioIconSource fresh{QString::fromLatin1(kTestTheme)};
+  icons_.PutOffInstalledApps(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    QtSurface putOff(20, 20, kFaceGrey);
+    const int leftOpen = icons_.LeftOpen();
+    EXPECT_EQ(DrawFileIcon(putOff, icons_, 2, 2, c.file, 0), !c.needsApps);
+    EXPECT_EQ(icons_.LeftOpen() > leftOpen, c.needsApps);
+    if (c.needsApps) {
+      EXPECT_EQ(putOff.Pixel(9, 9), kFaceGrey);
+    }
+  }
+  icons_.PutOffInstalledApps(false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    QtSurface later(20, 20, kFaceGrey);
+    QtSurface unhurried(20, 20, kFaceGrey);
+    EXPECT_TRUE(DrawFileIcon(later, icons_, 2, 2, c.file, 0));
+    DrawFileIcon(unhurried, fresh, 2, 2, c.file, 0);
+    EXPECT_EQ(later.Image(), unhurried.Image());
+  }
+}
+
 }  // namespace
 }  // namespace qx

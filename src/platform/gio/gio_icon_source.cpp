@@ -125,7 +125,13 @@ std::optional<PixelImage> GioIconSource::FromDesktopEntry(const QByteArray& text
   return FromIconName(entry->icon);
 }
 
+bool GioIconSource::LeavesOpen() {
+  if (appsPutOff_) ++leftOpen_;
+  return appsPutOff_;
+}
+
 std::optional<PixelImage> GioIconSource::FromProgram(const QString& file) {
+  if (LeavesOpen()) return std::nullopt;
   if (const auto entryFile = apps_.EntryRunning(file)) {
     const auto text = ReadRegularFile(*entryFile, kMaxKeyFileBytes);
     if (text) {
@@ -167,6 +173,7 @@ std::optional<QString> GioIconSource::IconFileOf(const QString& name, int side) 
 std::optional<QString> GioIconSource::FindExecutable(const QString& file) {
   if (file.isEmpty()) return std::nullopt;
   if (!QFileInfo::exists(file)) {
+    if (LeavesOpen()) return std::nullopt;
     const auto standIn = FindStandIn(file, QString(), helpPage_);
     if (!standIn) return std::nullopt;
     if (standIn->kind == StandIn::Kind::kDesktopEntry) return standIn->path;
@@ -182,6 +189,7 @@ std::optional<QString> GioIconSource::FindExecutable(const QString& file) {
       return path;
     }
   }
+  if (LeavesOpen()) return std::nullopt;
   return DefaultApplicationOf(path);
 }
 

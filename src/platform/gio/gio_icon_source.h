@@ -35,6 +35,8 @@ class GioIconSource : public IconSource {
 
   std::optional<PixelImage> SmallIcon(const QString& file, int index) override;
   std::optional<QString> FindExecutable(const QString& file) override;
+  void PutOffInstalledApps(bool putOff) override { appsPutOff_ = putOff; }
+  int LeftOpen() const override { return leftOpen_; }
 
  private:
   enum class Container { kIco, kPe, kImage };
@@ -64,12 +66,16 @@ class GioIconSource : public IconSource {
   std::optional<PixelImage> FromIconName(const QString& name);
   std::optional<PixelImage> FromIconName(const QString& name, int side);
   std::optional<QString> IconFileOf(const QString& name, int side);
+  // True, counting it, when an answer needs the installed applications now put off.
+  bool LeavesOpen();
 
   IconThemeLookup theme_;
   DesktopApps apps_;
   int side_ = kSmallIconSide;
   QString helpPage_;
   QHash<ExtractedKey, Extracted> extracted_;
+  bool appsPutOff_ = false;
+  int leftOpen_ = 0;
 };
 
 }  // namespace qx
