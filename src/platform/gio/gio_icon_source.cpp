@@ -190,7 +190,24 @@ std::optional<QString> GioIconSource::FindExecutable(const QString& file) {
     }
   }
   if (LeavesOpen()) return std::nullopt;
-  return DefaultApplicationOf(path);
+  return OpenerOf(path, identity);
+}
+
+// The content type and the default application of a document are asked of
+// GIO once for each version of it, until GIO reports a change of the
+// applications or of the defaults chosen.
+std::optional<QString> GioIconSource::OpenerOf(const QString& path,
+                                               const std::optional<FileIdentity>& identity) {
+  if (!identity) return DefaultApplicationOf(path);
+  const unsigned changes = apps_.Changes();
+  const auto kept = openers_.constFind(path);
+  if (kept != openers_.constEnd() && kept->identity == *identity && kept->appChanges == changes) {
+    return kept->program;
+  }
+  if (openers_.size() >= kMaxExtracted) openers_.clear();
+  auto program = DefaultApplicationOf(path);
+  openers_.insert(path, Opener{*identity, changes, program});
+  return program;
 }
 
 }  // namespace qx

@@ -44,6 +44,12 @@ class GioIconSource : public IconSource {
     FileIdentity identity;
     std::optional<PixelImage> icon;
   };
+  // The program that opens a document, for this version of it.
+  struct Opener {
+    FileIdentity identity;
+    unsigned appChanges = 0;
+    std::optional<QString> program;
+  };
   struct ExtractedKey {
     QString file;
     int index = 0;
@@ -66,6 +72,7 @@ class GioIconSource : public IconSource {
   std::optional<PixelImage> FromIconName(const QString& name);
   std::optional<PixelImage> FromIconName(const QString& name, int side);
   std::optional<QString> IconFileOf(const QString& name, int side);
+  std::optional<QString> OpenerOf(const QString& path, const std::optional<FileIdentity>& identity);
   // True, counting it, when an answer needs the installed applications now put off.
   bool LeavesOpen();
 
@@ -74,6 +81,7 @@ class GioIconSource : public IconSource {
   int side_ = kSmallIconSide;
   QString helpPage_;
   QHash<ExtractedKey, Extracted> extracted_;
+  QHash<QString, Opener> openers_;
   bool appsPutOff_ = false;
   int leftOpen_ = 0;
 };

@@ -80,6 +80,18 @@ std::optional<QString> IconThemeLookup::FindIcon(const QString& name, int side) 
   if (!IsPlainName(name)) return std::nullopt;
   RefreshThemes();
   const QString plain = PlainName(name);
+  // A page asks for the same names again and again; a name found nowhere
+  // would look through every folder of every theme each time.
+  const Clock::time_point now = Clock::now();
+  const auto kept = answers_.constFind({plain, side});
+  if (kept != answers_.constEnd() && now - kept->found < kRecheckInterval) return kept->file;
+  if (answers_.size() >= kMaxProbedPerFolder) answers_.clear();
+  std::optional<QString> file = FindAnywhere(plain, side);
+  answers_.insert({plain, side}, Answer{now, file});
+  return file;
+}
+
+std::optional<QString> IconThemeLookup::FindAnywhere(const QString& plain, int side) {
   for (Theme& theme : themes_) {
     if (auto found = FindInTheme(theme, plain, side)) return found;
   }
@@ -249,6 +261,7 @@ bool IconThemeLookup::SourcesChanged(const QStringList& bases, const QStringList
 void IconThemeLookup::LoadThemes() {
   themes_.clear();
   caches_.clear();
+  answers_.clear();
   themeSources_.clear();
   QSet<QString> seen;
   QStringList pending;

@@ -72,6 +72,7 @@ class IconThemeLookup {
   QStringList ThemeCandidates();
   std::optional<Theme> LoadTheme(const QString& name);
   static const std::vector<int>& FoldersFor(Theme& theme, int side);
+  std::optional<QString> FindAnywhere(const QString& plain, int side);
   std::optional<QString> FindInTheme(Theme& theme, const QString& name, int side);
   const Cache& CacheOf(const Theme& theme, const QString& root);
   Folder& FolderAt(const QString& folder);
@@ -88,6 +89,12 @@ class IconThemeLookup {
   bool themesLoaded_ = false;
   std::map<QString, Cache> caches_;  // a map: FindInTheme holds on to several at once
   QHash<QString, Folder> probedFolders_;
+  // Whole answers by name and side, each trusted as long as a folder's.
+  struct Answer {
+    Clock::time_point found;
+    std::optional<QString> file;
+  };
+  QHash<std::pair<QString, int>, Answer> answers_;
 };
 
 }  // namespace qx
