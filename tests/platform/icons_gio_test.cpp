@@ -251,6 +251,15 @@ TEST_F(GioIcons, AChangedIconFileShowsItsNewIconAtTheNextLookup) {
   QFile(png).setFileTime(QDateTime::currentDateTime().addSecs(9),
                          QFileDevice::FileModificationTime);
   EXPECT_EQ(At(icons_.SmallIcon(entry, 0)), Solid(kGreen));
+  // The entry itself names another icon.
+  const QString other = Write("other.png", SolidPng(16, Qt::blue));
+  {
+    QSaveFile replaced(entry);
+    ASSERT_TRUE(replaced.open(QIODevice::WriteOnly));
+    replaced.write(App(other));
+    ASSERT_TRUE(replaced.commit());
+  }
+  EXPECT_EQ(At(icons_.SmallIcon(entry, 0)), Solid(kBlue));
 }
 
 TEST_F(GioIcons, FindExecutableGivesTheDefaultApplicationOfTheType) {

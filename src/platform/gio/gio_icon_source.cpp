@@ -54,6 +54,11 @@ std::optional<PixelImage> GioIconSource::SmallIcon(const QString& file, int inde
   const auto identity = IdentityOfFile(file);
   if (!identity || identity->size == 0) return std::nullopt;
   if (const Extracted* kept = Kept(file, index, *identity)) return kept->icon;
+  // A desktop entry read before names the same icon while it is the same file.
+  if (const auto kept = entryIcons_.constFind(file);
+      kept != entryIcons_.constEnd() && kept->identity == *identity) {
+    return index == 0 ? FromIconNameOf(kept->icon) : std::nullopt;
+  }
 
   const auto head = ReadRegularFile(file, kAnySize, kHeadBytes);
   if (!head) return std::nullopt;
@@ -62,10 +67,11 @@ std::optional<PixelImage> GioIconSource::SmallIcon(const QString& file, int inde
   // The remaining kinds hold one icon each.
   const bool ico = IsIconSuffix(suffix) || LooksLikeIcoFile(head->bytes);
   if (suffix == u"desktop") {
-    if (index != 0) return std::nullopt;
     const auto text =
         head->identity.size <= kHeadBytes ? head : ReadRegularFile(file, kMaxKeyFileBytes);
-    return text ? FromDesktopEntry(text->bytes) : std::nullopt;
+    if (!text) return std::nullopt;
+    const QString icon = KeepEntryIcon(file, *text);
+    return index == 0 ? FromIconNameOf(icon) : std::nullopt;
   }
   if (index != 0) return std::nullopt;
   if (ico) return FromContainer(file, 0, Container::kIco);
@@ -119,10 +125,16 @@ std::optional<PixelImage> GioIconSource::Extract(const FileBytes& file, const QS
   return std::nullopt;
 }
 
-std::optional<PixelImage> GioIconSource::FromDesktopEntry(const QByteArray& text) {
-  const auto entry = ReadDesktopEntry(text);
-  if (!entry || entry->icon.isEmpty()) return std::nullopt;
-  return FromIconName(entry->icon);
+QString GioIconSource::KeepEntryIcon(const QString& file, const FileBytes& text) {
+  const auto entry = ReadDesktopEntry(text.bytes);
+  const QString icon = entry ? entry->icon : QString();
+  if (entryIcons_.size() >= kMaxExtracted) entryIcons_.clear();
+  entryIcons_.insert(file, EntryIcon{text.identity, icon});
+  return icon;
+}
+
+std::optional<PixelImage> GioIconSource::FromIconNameOf(const QString& entryIcon) {
+  return entryIcon.isEmpty() ? std::nullopt : FromIconName(entryIcon);
 }
 
 bool GioIconSource::LeavesOpen() {
@@ -133,10 +145,7 @@ bool GioIconSource::LeavesOpen() {
 std::optional<PixelImage> GioIconSource::FromProgram(const QString& file) {
   if (LeavesOpen()) return std::nullopt;
   if (const auto entryFile = apps_.EntryRunning(file)) {
-    const auto text = ReadRegularFile(*entryFile, kMaxKeyFileBytes);
-    if (text) {
-      if (auto icon = FromDesktopEntry(text->bytes)) return icon;
-    }
+    if (auto icon = SmallIcon(*entryFile, 0)) return icon;
   }
   return FromIconName(QFileInfo(file).fileName());
 }

@@ -67,7 +67,9 @@ class GioIconSource : public IconSource {
   std::optional<PixelImage> FromContainer(const QString& file, int index, Container container);
   std::optional<PixelImage> Extract(const FileBytes& file, const QString& path, int index,
                                     Container container);
-  std::optional<PixelImage> FromDesktopEntry(const QByteArray& text);
+  // The Icon of a desktop entry, kept for this version of the file.
+  QString KeepEntryIcon(const QString& file, const FileBytes& text);
+  std::optional<PixelImage> FromIconNameOf(const QString& entryIcon);
   std::optional<PixelImage> FromProgram(const QString& file);
   std::optional<PixelImage> FromIconName(const QString& name);
   std::optional<PixelImage> FromIconName(const QString& name, int side);
@@ -82,6 +84,11 @@ class GioIconSource : public IconSource {
   QString helpPage_;
   QHash<ExtractedKey, Extracted> extracted_;
   QHash<QString, Opener> openers_;
+  struct EntryIcon {
+    FileIdentity identity;
+    QString icon;
+  };
+  QHash<QString, EntryIcon> entryIcons_;
   bool appsPutOff_ = false;
   int leftOpen_ = 0;
 };

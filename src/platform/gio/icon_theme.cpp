@@ -130,18 +130,23 @@ std::optional<QString> IconThemeLookup::FindInTheme(Theme& theme, const QString&
     answers[i].cache = &cache;
     answers[i].images = cache.index->ImagesOf(key);
   }
+  // A theme has hundreds of folders: a path is made only for one looked into.
+  const auto base = [&theme](qsizetype root, int folder) {
+    return theme.roots[root] + u'/' + theme.folders[folder].path;
+  };
   for (const int folder : FoldersFor(theme, side)) {
     for (qsizetype i = 0; i < theme.roots.size(); ++i) {
-      const QString base = theme.roots[i] + u'/' + theme.folders[folder].path;
       const int cached = answers[i].cache ? answers[i].cache->folderOf[folder] : -1;
       if (cached < 0) {
-        if (auto found = FindInFolder(base, name)) return found;
+        if (auto found = FindInFolder(base(i, folder), name)) return found;
         continue;
       }
       for (const IconThemeCache::Image& image : answers[i].images) {
         if (image.folder != cached) continue;
         for (const auto& [suffix, extension] : kCachedExtensions) {
-          if (image.suffixes & suffix) return base + u'/' + name + QLatin1String(extension);
+          if (image.suffixes & suffix) {
+            return base(i, folder) + u'/' + name + QLatin1String(extension);
+          }
         }
       }
     }
