@@ -6,6 +6,11 @@
 #include "profile/schema.h"
 
 namespace qx {
+namespace {
+
+constexpr int kMaxMapWaitMs = 250;
+
+}  // namespace
 
 FrmGp::FrmGp(Platform& platform, SharedState& state)
     : DrawnWindow(platform, Areas{.count = kBarAreas,
@@ -41,6 +46,9 @@ bool FrmGp::OnLoad() {
   DrawBarFace(face);
 
   bar.Show();
+  // The bare bar is painted before the groups are read, also when the
+  // window manager takes a moment to map it.
+  bar.WaitUntilOnScreen(kMaxMapWaitMs);
   desktop.DoEvents();
   // The first read parses the whole profile; the bare bar shows no setting.
   ReadBarSettings();
