@@ -1,77 +1,46 @@
-// The bar's page load with 30 named groups whose icons come from PNG and ICO
-// files and from programs known by their desktop entries: the first load
-// (nothing of the icons read yet) and later loads.
+// The bar's page loads on the full profile (2970 named groups), whose icons
+// are real files of this machine (real_icons.h): the first load of page 1
+// with nothing of the icons read yet, later loads of it, a flip to the next
+// page, and a flip after the bar sat idle for 10 s with its event loop
+// running (the icon theme's and the applications' watches as in the bar).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QImage>
+#include <QEventLoop>
 #include <QTemporaryDir>
-#include <cstdlib>
+#include <QTimer>
 #include <memory>
+#include <thread>
 
 #include "bar/frm_gp.h"
 #include "bench_support.h"
 #include "platform/gio/gio_icon_source.h"
-#include "platform/qt/qt_app.h"
+#include "real_icons.h"
 #include "support/test_platform.h"
 
 namespace {
 
 QTemporaryDir* gFixtures = nullptr;
 
-QString MakeIcon(const QString& name, QRgb colour) {
-  QImage image(16, 16, QImage::Format_ARGB32);
-  image.fill(colour);
-  const QString path = gFixtures->path() + "/" + name;
-  image.save(path);
-  return path;
-}
-
-QString MakeProgramWithEntry(int n, const QString& iconPath) {
-  const QString program = gFixtures->path() + QStringLiteral("/tool%1").arg(n);
-  qx::test::WriteFileBytes(program, "#!/bin/sh\nexit 0\n");
-  QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  const QString entry =
-      gFixtures->path() + QStringLiteral("/data/applications/qx-bench-tool%1.desktop").arg(n);
-  qx::test::WriteFileBytes(entry, QStringLiteral("[Desktop Entry]\nType=Application\nName=T\n"
-                                                 "Exec=%1\nIcon=%2\n")
-                                      .arg(program, iconPath)
-                                      .toUtf8());
-  return program;
-}
-
-QByteArray MixedPage() {
-  QByteArray ini;
-  for (int slot = 1; slot <= 30; ++slot) {
-    QString icon;
-    switch (slot % 3) {
-      case 0:
-        icon = MakeIcon(QStringLiteral("g%1.png").arg(slot), qRgb(255, slot * 8, 0));
-        break;
-      case 1:
-        icon = MakeIcon(QStringLiteral("g%1.ico").arg(slot), qRgb(0, slot * 8, 255));
-        break;
-      default:
-        icon = MakeProgramWithEntry(
-            slot, MakeIcon(QStringLiteral("e%1.png").arg(slot), qRgb(0, 255, slot * 8)));
-        break;
-    }
-    ini +=
-        qx::test::Cp932(QStringLiteral("[Gp%1]\r\nGpName=グループ%1\r\nIconName=%2\r\nIconNo=0\r\n")
-                            .arg(slot)
-                            .arg(icon));
-  }
-  return ini;
-}
-
 struct Bar {
   explicit Bar(qx::IconSource& icons) : test(&icons) {
-    qx::test::WriteFileBytes(test.GpIni(), page);
+    qx::test::WriteFileBytes(test.GpIni(), profile);
+    // A profile as the bar finds it: written a while ago, not a moment before.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     bar = std::make_unique<qx::FrmGp>(test.platform, test.state);
     bar->Load();
+    bar->DrawIconsLeftOpen();
   }
-  static inline QByteArray page;
+  // The next page, from page 99 back to page 1.
+  void Flip() {
+    if (test.state.gPage == 99) {
+      test.state.gPage = 1;
+      bar->LoadGroupPage();
+    } else {
+      bar->NextPage();
+    }
+  }
+  static inline QByteArray profile;
   qx::test::TestPlatform test;
   std::unique_ptr<qx::FrmGp> bar;
 };
@@ -85,7 +54,7 @@ void BM_PageLoadCold(benchmark::State& state) {
     bar.bar->LoadGroupPage();
   }
 }
-BENCHMARK(BM_PageLoadCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageLoadCold)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_PageLoadWarm(benchmark::State& state) {
   qx::GioIconSource icons;
@@ -94,8 +63,51 @@ void BM_PageLoadWarm(benchmark::State& state) {
 }
 BENCHMARK(BM_PageLoadWarm)->Unit(benchmark::kMillisecond);
 
+// Every page once first, so that the flips measure pages the bar has shown before.
+void ShowEveryPage(Bar& bar) {
+  for (int page = 1; page <= 99; ++page) bar.Flip();
+}
+
+void BM_PageFlip(benchmark::State& state) {
+  qx::GioIconSource icons;
+  Bar bar(icons);
+  ShowEveryPage(bar);
+  for (auto _ : state) bar.Flip();
+}
+BENCHMARK(BM_PageFlip)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+void SitIdle(int ms) {
+  QEventLoop idle;
+  QTimer::singleShot(ms, &idle, &QEventLoop::quit);
+  idle.exec();
+}
+
+void BM_PageFlipAfterIdle(benchmark::State& state) {
+  // One bar over the repetitions, left to the end of the program.
+  static auto* icons = new qx::GioIconSource;
+  static auto* bar = [] {
+    auto* shown = new Bar(*icons);
+    ShowEveryPage(*shown);
+    return shown;
+  }();
+  for (auto _ : state) {
+    state.PauseTiming();
+    SitIdle(10000);
+    state.ResumeTiming();
+    bar->Flip();
+  }
+}
+BENCHMARK(BM_PageFlipAfterIdle)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return qx::bench::RunDesktopBenchmarks(argc, argv, gFixtures, [] { Bar::page = MixedPage(); });
+  return qx::bench::RunDesktopBenchmarks(argc, argv, gFixtures, [] {
+    Bar::profile = qx::bench::FullProfileWithRealIcons(qx::bench::RealIconFiles(
+        QStringLiteral(QX_BENCH_DIR "/../data/windows/system/Shell32.dll")));
+  });
 }

@@ -26,6 +26,8 @@ void FrmGp::KeyDown(int keyCode, int /*shift*/) {
 }
 
 void FrmGp::AreaReleased(int area, const MouseEvent& release) {
+  // The windows the areas open read and redraw the cells as they are shown.
+  DrawIconsLeftOpen();
   const bool left = release.button == kLeftButton;
   if (area >= 1 && area <= 30) {
     const bool named = !state_.gGroupNames[area].isEmpty();

@@ -6,6 +6,11 @@
 #include "profile/schema.h"
 
 namespace qx {
+namespace {
+
+constexpr int kMaxMapWaitMs = 250;
+
+}  // namespace
 
 FrmGp::FrmGp(Platform& platform, SharedState& state)
     : DrawnWindow(platform, Areas{.count = kBarAreas,
@@ -40,18 +45,21 @@ bool FrmGp::OnLoad() {
   face.PaintPicture(559, 1, BarImageStrip());
   DrawBarFace(face);
 
-  const QString upDown = ReadIni(kSettei, kUpDown, state_.gGpIni);
-  state_.gUpDown = upDown.isEmpty() ? QStringLiteral("B") : upDown.left(1);
-  const bool hiding = ReadIni(kSettei, kHyoji, state_.gGpIni) == QStringLiteral("N");
-  state_.gHyoji = hiding ? QStringLiteral("N") : QStringLiteral("F");
-  mIndicatorColor = hiding ? kIndicatorEdgeHiding : kIndicatorNoHiding;
-
   bar.Show();
+  // The bare bar is painted before the groups are read, also when the
+  // window manager takes a moment to map it.
+  bar.WaitUntilOnScreen(kMaxMapWaitMs);
   desktop.DoEvents();
+  // The first read parses the whole profile; the bare bar shows no setting.
+  ReadBarSettings();
 
   FillHitTable();
   state_.gPage = 1;
+  // Reading a desktop's installed applications takes longer than the rest
+  // of the page: the icons that need them follow once the bar is idle.
+  platform_.icons.PutOffInstalledApps(true);
   LoadGroupPage();
+  platform_.icons.PutOffInstalledApps(false);
   ApplyZOrder();
   bar.Refresh();
 
@@ -59,6 +67,10 @@ bool FrmGp::OnLoad() {
   state_.gWinDir = desktop.WindowsFolder().trimmed();
   Tm = desktop.CreateTimer(500, [this] { Tick(); });
   Tm->SetEnabled(true);
+  if (!iconsLeftOpen_.empty()) {
+    pageFinisher_ = desktop.CreateTimer(0, [this] { DrawIconsLeftOpen(); });
+    pageFinisher_->SetEnabled(true);
+  }
   return true;
 }
 
@@ -70,7 +82,18 @@ void FrmGp::FillHitTable() {
   hits_.SetArea(37, 613, 10, 630, 18);
 }
 
+void FrmGp::ReadBarSettings() {
+  const QString upDown = ReadIni(kSettei, kUpDown, state_.gGpIni);
+  state_.gUpDown = upDown.isEmpty() ? QStringLiteral("B") : upDown.left(1);
+  const bool hiding = ReadIni(kSettei, kHyoji, state_.gGpIni) == QStringLiteral("N");
+  state_.gHyoji = hiding ? QStringLiteral("N") : QStringLiteral("F");
+  mIndicatorColor = hiding ? kIndicatorEdgeHiding : kIndicatorNoHiding;
+  settingsRead_ = true;
+}
+
 IniResult FrmGp::SaveBarSettings() {
+  // Closed before it read them, the bar leaves the stored settings as they are.
+  if (!settingsRead_) return IniResult{};
   const IniResult upDown = WriteIni(kSettei, kUpDown, state_.gUpDown, state_.gGpIni);
   const IniResult hyoji = WriteIni(kSettei, kHyoji, state_.gHyoji, state_.gGpIni);
   return upDown.ok ? hyoji : upDown;

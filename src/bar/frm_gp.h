@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "drawing/button_tip.h"
 #include "drawing/drawn_window.h"
@@ -33,6 +34,9 @@ class FrmGp : public DrawnWindow {
   void ApplyZOrder();
 
   void LoadGroupPage();
+  // Draws the icons of the shown page that the page load left open (see
+  // IconSource::PutOffInstalledApps); at once before any command of the bar.
+  void DrawIconsLeftOpen();
   void DrawPageNumber(Colour background);
   void NextPage();
   void PrevPage();
@@ -79,6 +83,7 @@ class FrmGp : public DrawnWindow {
   bool RefusesPress() override;
   void AreaReleased(int area, const MouseEvent& release) override;
   void FillHitTable();
+  void ReadBarSettings();
   Colour CellBackground();
   void StartExplorer();
   void SwitchStayOnTop();
@@ -88,9 +93,18 @@ class FrmGp : public DrawnWindow {
   void ShowBarTip(int tipArea, const QString& text);
   bool PointerLeftBar(ScreenPoint pointer);
 
+  struct IconLeftOpen {
+    int slot = 0;
+    QString file;
+    int index = 0;
+  };
+
   SharedState& state_;
   std::unique_ptr<InstanceGuard> instance_;
   std::unique_ptr<Timer> Tm;
+  // Draws the icons left open by the first page once the bar is idle.
+  std::unique_ptr<Timer> pageFinisher_;
+  std::vector<IconLeftOpen> iconsLeftOpen_;
   // Before the mini launcher, which uses it until it is dropped.
   ButtonTip tip_;
   std::unique_ptr<FormApp> miniLauncher_;
@@ -98,6 +112,7 @@ class FrmGp : public DrawnWindow {
   long long mColorCount = 0;
   Colour mIndicatorColor = kIndicatorNoHiding;
   bool mBusy = false;
+  bool settingsRead_ = false;
 };
 
 }  // namespace qx

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cmath>
 #include <random>
+#include <utility>
 
 #include "bar/frm_gp.h"
 #include "drawing/bar_cells.h"
@@ -30,6 +31,7 @@ Colour FrmGp::CellBackground() {
 
 void FrmGp::LoadGroupPage() {
   mBusy = true;
+  iconsLeftOpen_.clear();
   DrawPageNumber(kPageLoadingColour);
   const Colour background = CellBackground();
   Surface& face = form_->Canvas();
@@ -40,12 +42,24 @@ void FrmGp::LoadGroupPage() {
     state_.gGroupNames[slot] = ReadIni(section, kGpName, state_.gGpIni);
     const QString iconFile = ReadIni(section, kIconName, state_.gGpIni);
     const int iconIndex = IniWholeNumber(ReadIni(section, kIconNo, state_.gGpIni));
-    if (!state_.gGroupNames[slot].isEmpty()) {
-      DrawFileIcon(face, platform_.icons, a, 2, iconFile, iconIndex);
+    if (!state_.gGroupNames[slot].isEmpty() &&
+        !DrawFileIcon(face, platform_.icons, a, 2, iconFile, iconIndex)) {
+      iconsLeftOpen_.push_back({slot, iconFile, iconIndex});
     }
   }
   DrawPageNumber(kFaceGrey);
   mBusy = false;
+}
+
+void FrmGp::DrawIconsLeftOpen() {
+  if (pageFinisher_) pageFinisher_->SetEnabled(false);
+  if (iconsLeftOpen_.empty() || mBusy) return;
+  Surface& face = form_->Canvas();
+  // Nothing was drawn over their cell backgrounds.
+  for (const IconLeftOpen& icon : std::exchange(iconsLeftOpen_, {})) {
+    DrawFileIcon(face, platform_.icons, BarIconLeft(icon.slot), 2, icon.file, icon.index);
+  }
+  form_->Refresh();
 }
 
 void FrmGp::DrawPageNumber(Colour background) {

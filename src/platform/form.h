@@ -125,6 +125,9 @@ class Form {
   virtual void SetClientSize(int width, int height) = 0;
 
   virtual void Show() = 0;
+  // Lets events run until the shown window is on the screen and painted,
+  // for at most maxMs milliseconds (a window manager may hold it back).
+  virtual void WaitUntilOnScreen(int maxMs) = 0;
   // Shows the form modally: returns when the form has been unloaded.
   virtual void ShowModal() = 0;
   virtual void Hide() = 0;

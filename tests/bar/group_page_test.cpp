@@ -110,5 +110,32 @@ TEST_F(GroupPageTest, JumpToPageHundredKeepsThePageShown) {
   EXPECT_EQ(test.state.gPage, 99);
 }
 
+TEST_F(GroupPageTest, IconsThatNeedTheInstalledAppsFollowTheFirstPage) {
+  constexpr Colour kBlue = 0xFF0000;
+  test.screen.colours = 256;
+  test.fakeIcons.needApps << "/bin/tool";
+  test.fakeIcons.iconsByFileAndIndex[{"/bin/tool", 0}] = SolidIcon(kBlue);
+  const QByteArray groups =
+      IniLines({"[Gp1]", "GpName=一", "IconName=/icons/a.ico", "[Gp2]", "GpName=二",
+                "IconName=/bin/tool", "[Gp33]", "GpName=三十三", "IconName=/bin/tool"});
+  StartBar(groups);
+  EXPECT_TRUE(SlotIs(1, kRed));
+  EXPECT_TRUE(SlotIs(2, kFaceGrey));  // its background, nothing drawn over it
+  test.desktop.DoEvents();
+  EXPECT_TRUE(SlotIs(2, kBlue));
+  // Later pages draw them at once.
+  ClickArea(600, 14);
+  EXPECT_TRUE(SlotIs(3, kBlue));
+  EXPECT_TRUE(SlotIs(2, kFaceGrey));
+
+  // A page shown before they were drawn drops them.
+  bar.reset();
+  StartBar(groups);
+  bar->NextPage();
+  test.desktop.DoEvents();
+  EXPECT_TRUE(SlotIs(2, kFaceGrey));
+  EXPECT_TRUE(SlotIs(3, kBlue));
+}
+
 }  // namespace
 }  // namespace qx::test

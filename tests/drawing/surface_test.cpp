@@ -215,7 +215,8 @@ TEST(SurfaceText, ByteCountTakesWholeCharactersOfCp932) {
 class SurfaceTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(InstallFontSubstitutions().isEmpty());
+    InstallFontSubstitutions();
+    ASSERT_TRUE(MissingSubstituteFaces().isEmpty());
     FontSpec font;
     font.face = QString::fromUtf8("ＭＳ ゴシック");
     font.pointSize = 9;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QThread>
 
+#include "platform/gio/gio_icon_source.h"
 #include "platform/gio/icon_desktop_apps.h"
 #include "platform/icons_world.h"
 
@@ -42,6 +43,42 @@ TEST(DesktopAppsChanges, AnEntryInstalledOrRemovedLaterIsSeenAfterGiosReport) {
   ASSERT_TRUE(QFile::remove(entry));
   EXPECT_EQ(AnswerOnceDelivered(apps, program, std::nullopt), std::nullopt);
   QFile::remove(program);
+}
+
+// A document's program is kept for the document, until GIO reports that
+// the default application of its type changed.
+TEST(DesktopAppsChanges, ADocumentFollowsANewDefaultOfItsType) {
+  const QString apps = IconWorldRoot() + "/data/applications";
+  const QString defaults = IconWorldRoot() + "/config/mimeapps.list";
+  const QString letter = IconWorldRoot() + "/letter-to-open.txt";
+  WriteTestFile(letter, "Dear\n");
+  WriteTestFile(apps + "/qxicons-writer.desktop",
+                "[Desktop Entry]\nType=Application\nName=Writer\nExec=qxicons-editor --write\n"
+                "MimeType=text/plain;\n");
+  const auto defaultsNaming = [&](const char* app) {
+    return QByteArray("[Default Applications]\ntext/plain=") + app +
+           "\ninode/directory=qxicons-files.desktop\n";
+  };
+  GioIconSource icons;
+  const auto openerOnceDelivered = [&](const QString& wanted) {
+    QDeadlineTimer patience(20000);
+    auto answer = icons.FindExecutable(letter);
+    while (answer != wanted && !patience.hasExpired()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      QThread::msleep(10);
+      answer = icons.FindExecutable(letter);
+    }
+    return answer;
+  };
+  const QString editor = apps + "/qxicons-editor.desktop";
+  const QString writer = apps + "/qxicons-writer.desktop";
+  ASSERT_EQ(openerOnceDelivered(editor), editor);
+  WriteTestFile(defaults, defaultsNaming("qxicons-writer.desktop"));
+  EXPECT_EQ(openerOnceDelivered(writer), writer);
+  WriteTestFile(defaults, defaultsNaming("qxicons-editor.desktop"));
+  EXPECT_EQ(openerOnceDelivered(editor), editor);
+  QFile::remove(writer);
+  QFile::remove(letter);
 }
 
 }  // namespace

@@ -170,11 +170,19 @@ TEST_F(GioIcons, ImageFilesAreTheirOwnIcon) {
       {"drawing.svg", SolidSvg(0x00FF00)},
       {"picture.xpm", EncodeImage(SolidImage(24, 24, Qt::green), "XPM")},
       {"picture.bmp", EncodeImage(SolidImage(16, 16, Qt::green), "BMP")},
+      {"photo.jpg", EncodeImage(SolidImage(16, 16, Qt::green), "JPEG")},
+      {"picture.pgm", EncodeImage(SolidImage(16, 16, Qt::white), "PGM")},
+      // The content tells the kind, whatever the name says.
+      {"misnamed.jpg", SolidPng(16, Qt::green)},
+      {"no-suffix", SolidPng(16, Qt::green)},
+      {"declared.svg",
+       "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- drawn -->\n" + SolidSvg(0x00FF00)},
   };
   for (const auto& [name, bytes] : files) {
     SCOPED_TRACE(name.toStdString());
     const QString file = Write(name, bytes);
-    EXPECT_TRUE(Near(At(icons_.SmallIcon(file, 0)), kGreen)) << At(icons_.SmallIcon(file, 0));
+    const std::uint32_t colour = name.endsWith(u".pgm") ? 0xFFFFFF : kGreen;
+    EXPECT_TRUE(Near(At(icons_.SmallIcon(file, 0)), colour)) << At(icons_.SmallIcon(file, 0));
     EXPECT_EQ(At(icons_.SmallIcon(file, 1)), kNone);
   }
 }
@@ -243,6 +251,15 @@ TEST_F(GioIcons, AChangedIconFileShowsItsNewIconAtTheNextLookup) {
   QFile(png).setFileTime(QDateTime::currentDateTime().addSecs(9),
                          QFileDevice::FileModificationTime);
   EXPECT_EQ(At(icons_.SmallIcon(entry, 0)), Solid(kGreen));
+  // The entry itself names another icon.
+  const QString other = Write("other.png", SolidPng(16, Qt::blue));
+  {
+    QSaveFile replaced(entry);
+    ASSERT_TRUE(replaced.open(QIODevice::WriteOnly));
+    replaced.write(App(other));
+    ASSERT_TRUE(replaced.commit());
+  }
+  EXPECT_EQ(At(icons_.SmallIcon(entry, 0)), Solid(kBlue));
 }
 
 TEST_F(GioIcons, FindExecutableGivesTheDefaultApplicationOfTheType) {
@@ -392,6 +409,43 @@ TEST_F(GioIcons, DrawFileIconShowsADocumentWithItsApplicationsIcon) {
   surface.Clear(kFaceGrey);
   DrawFileIcon(surface, icons_, 2, 2, Write("letter.txt", "Dear\n"), 1);
   EXPECT_EQ(surface.Pixel(8, 8), kFaceGrey);
+}
+
+TEST_F(GioIcons, IconsThatNeedTheInstalledAppsAreLeftOpenWhileThoseArePutOff) {
+  const QString ico = Write("a.ico", MakeIco({SolidDib(16, kRed)}));
+  const QString letter = Write("letter.txt", "Dear\n");
+  const struct {
+    QString file;
+    bool needsApps;
+  } cases[] = {
+      {ico, false},
+      {Write("e.desktop", App("qxicons-editor")), false},
+      {Bin("qxicons-editor"), true},         // by the entry that runs it
+      {Bin("qxicons-themed"), true},         // an entry might run it
+      {letter, true},                        // by the program that opens it
+      {dir_.path() + "/Notepad.exe", true},  // a stand-in for a missing one
+  };
+  GioIconSource fresh{QString::fromLatin1(kTestTheme)};
+  icons_.PutOffInstalledApps(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    QtSurface putOff(20, 20, kFaceGrey);
+    const int leftOpen = icons_.LeftOpen();
+    EXPECT_EQ(DrawFileIcon(putOff, icons_, 2, 2, c.file, 0), !c.needsApps);
+    EXPECT_EQ(icons_.LeftOpen() > leftOpen, c.needsApps);
+    if (c.needsApps) {
+      EXPECT_EQ(putOff.Pixel(9, 9), kFaceGrey);
+    }
+  }
+  icons_.PutOffInstalledApps(false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    QtSurface later(20, 20, kFaceGrey);
+    QtSurface unhurried(20, 20, kFaceGrey);
+    EXPECT_TRUE(DrawFileIcon(later, icons_, 2, 2, c.file, 0));
+    DrawFileIcon(unhurried, fresh, 2, 2, c.file, 0);
+    EXPECT_EQ(later.Image(), unhurried.Image());
+  }
 }
 
 }  // namespace

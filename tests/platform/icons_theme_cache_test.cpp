@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdlib>
 
 #include "platform/gio/icon_theme.h"
@@ -168,6 +169,31 @@ TEST_F(ThemeCache, AFreshCacheAnswersAStaleOrDamagedOneIsPassedBy) {
   Touch(theme + "/icon-theme.cache", 10);
   EXPECT_EQ(Answers("qxcache", cached_.path(), {{"qx-1", 16}}),
             QStringList{"<data>/icons/hicolor/32x32/apps/qx-1.svg"});
+}
+
+// Answers are kept until a folder or cache they came from changes, which
+// is looked at every couple of seconds.
+TEST_F(ThemeCache, KeptAnswersFollowAFolderOrCacheThatChanged) {
+  MakeThemes(cached_.path());
+  MakeThemes(probed_.path());
+  ASSERT_TRUE(MakeCache(cached_.path() + "/icons/qxcache"));
+  const QString name = QStringLiteral("qx-later");
+  const QString file = QStringLiteral("/icons/qxcache/16x16/apps/qx-later.png");
+  const DataFolders probedFolders(probed_.path());
+  IconThemeLookup probed(QStringLiteral("qxcache"));
+  IconThemeLookup cached(QStringLiteral("qxcache"));
+  {
+    const DataFolders cachedFolders(cached_.path());
+    EXPECT_EQ(cached.FindIcon(name), std::nullopt);
+  }
+  EXPECT_EQ(probed.FindIcon(name), std::nullopt);
+  WriteTestFile(probed_.path() + file, "icon");
+  WriteTestFile(cached_.path() + file, "icon");
+  ASSERT_TRUE(MakeCache(cached_.path() + "/icons/qxcache"));
+  QThread::msleep(2100);
+  EXPECT_EQ(probed.FindIcon(name), probed_.path() + file);
+  const DataFolders cachedFolders(cached_.path());
+  EXPECT_EQ(cached.FindIcon(name), cached_.path() + file);
 }
 
 // The installed themes through their caches, against a tree of links to

@@ -74,6 +74,10 @@ bool FakeSession::Reboot(QString* error) {
 std::optional<PixelImage> FakeIconSource::SmallIcon(const QString& file, int index) {
   asked << file;
   if (onAsk) onAsk();
+  if (appsPutOff && needApps.contains(file)) {
+    ++leftOpen;
+    return std::nullopt;
+  }
   const auto found = iconsByFileAndIndex.find({file, index});
   if (found == iconsByFileAndIndex.end()) return std::nullopt;
   return found->second;

@@ -94,8 +94,14 @@ class FakeIconSource : public IconSource {
  public:
   std::optional<PixelImage> SmallIcon(const QString& file, int index) override;
   std::optional<QString> FindExecutable(const QString& file) override;
+  void PutOffInstalledApps(bool putOff) override { appsPutOff = putOff; }
+  int LeftOpen() const override { return leftOpen; }
 
   std::map<std::pair<QString, int>, PixelImage> iconsByFileAndIndex;
+  // Files whose icon needs the installed applications.
+  QStringList needApps;
+  bool appsPutOff = false;
+  int leftOpen = 0;
   std::map<QString, QString> programs;
   QStringList asked;
   // Runs at every lookup, e.g. to send an event in the middle of a page load.

@@ -2,11 +2,9 @@
 
 #include <unistd.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <limits>
 
 #include "platform/gio/icon_decode.h"
@@ -32,12 +30,7 @@ constexpr int kMaxExtracted = 4096;
 bool IsIconSuffix(const QString& suffix) { return suffix == u"ico" || suffix == u"cur"; }
 
 bool IsReadableImage(const QByteArray& head, const QString& suffix) {
-  QBuffer buffer;
-  buffer.setData(head);
-  if (buffer.open(QIODevice::ReadOnly) && !QImageReader::imageFormat(&buffer).isEmpty()) {
-    return true;
-  }
-  return QImageReader::supportedImageFormats().contains(suffix.toLatin1());
+  return !ImageFormatOf(head, suffix).isEmpty();
 }
 
 bool IsExecutable(const QString& file) {
@@ -61,6 +54,11 @@ std::optional<PixelImage> GioIconSource::SmallIcon(const QString& file, int inde
   const auto identity = IdentityOfFile(file);
   if (!identity || identity->size == 0) return std::nullopt;
   if (const Extracted* kept = Kept(file, index, *identity)) return kept->icon;
+  // A desktop entry read before names the same icon while it is the same file.
+  if (const auto kept = entryIcons_.constFind(file);
+      kept != entryIcons_.constEnd() && kept->identity == *identity) {
+    return index == 0 ? FromIconNameOf(kept->icon) : std::nullopt;
+  }
 
   const auto head = ReadRegularFile(file, kAnySize, kHeadBytes);
   if (!head) return std::nullopt;
@@ -69,10 +67,11 @@ std::optional<PixelImage> GioIconSource::SmallIcon(const QString& file, int inde
   // The remaining kinds hold one icon each.
   const bool ico = IsIconSuffix(suffix) || LooksLikeIcoFile(head->bytes);
   if (suffix == u"desktop") {
-    if (index != 0) return std::nullopt;
     const auto text =
         head->identity.size <= kHeadBytes ? head : ReadRegularFile(file, kMaxKeyFileBytes);
-    return text ? FromDesktopEntry(text->bytes) : std::nullopt;
+    if (!text) return std::nullopt;
+    const QString icon = KeepEntryIcon(file, *text);
+    return index == 0 ? FromIconNameOf(icon) : std::nullopt;
   }
   if (index != 0) return std::nullopt;
   if (ico) return FromContainer(file, 0, Container::kIco);
@@ -126,18 +125,27 @@ std::optional<PixelImage> GioIconSource::Extract(const FileBytes& file, const QS
   return std::nullopt;
 }
 
-std::optional<PixelImage> GioIconSource::FromDesktopEntry(const QByteArray& text) {
-  const auto entry = ReadDesktopEntry(text);
-  if (!entry || entry->icon.isEmpty()) return std::nullopt;
-  return FromIconName(entry->icon);
+QString GioIconSource::KeepEntryIcon(const QString& file, const FileBytes& text) {
+  const auto entry = ReadDesktopEntry(text.bytes);
+  const QString icon = entry ? entry->icon : QString();
+  if (entryIcons_.size() >= kMaxExtracted) entryIcons_.clear();
+  entryIcons_.insert(file, EntryIcon{text.identity, icon});
+  return icon;
+}
+
+std::optional<PixelImage> GioIconSource::FromIconNameOf(const QString& entryIcon) {
+  return entryIcon.isEmpty() ? std::nullopt : FromIconName(entryIcon);
+}
+
+bool GioIconSource::LeavesOpen() {
+  if (appsPutOff_) ++leftOpen_;
+  return appsPutOff_;
 }
 
 std::optional<PixelImage> GioIconSource::FromProgram(const QString& file) {
+  if (LeavesOpen()) return std::nullopt;
   if (const auto entryFile = apps_.EntryRunning(file)) {
-    const auto text = ReadRegularFile(*entryFile, kMaxKeyFileBytes);
-    if (text) {
-      if (auto icon = FromDesktopEntry(text->bytes)) return icon;
-    }
+    if (auto icon = SmallIcon(*entryFile, 0)) return icon;
   }
   return FromIconName(QFileInfo(file).fileName());
 }
@@ -174,6 +182,7 @@ std::optional<QString> GioIconSource::IconFileOf(const QString& name, int side) 
 std::optional<QString> GioIconSource::FindExecutable(const QString& file) {
   if (file.isEmpty()) return std::nullopt;
   if (!QFileInfo::exists(file)) {
+    if (LeavesOpen()) return std::nullopt;
     const auto standIn = FindStandIn(file, QString(), helpPage_);
     if (!standIn) return std::nullopt;
     if (standIn->kind == StandIn::Kind::kDesktopEntry) return standIn->path;
@@ -189,7 +198,25 @@ std::optional<QString> GioIconSource::FindExecutable(const QString& file) {
       return path;
     }
   }
-  return DefaultApplicationOf(path);
+  if (LeavesOpen()) return std::nullopt;
+  return OpenerOf(path, identity);
+}
+
+// The content type and the default application of a document are asked of
+// GIO once for each version of it, until GIO reports a change of the
+// applications or of the defaults chosen.
+std::optional<QString> GioIconSource::OpenerOf(const QString& path,
+                                               const std::optional<FileIdentity>& identity) {
+  if (!identity) return DefaultApplicationOf(path);
+  const unsigned changes = apps_.Changes();
+  const auto kept = openers_.constFind(path);
+  if (kept != openers_.constEnd() && kept->identity == *identity && kept->appChanges == changes) {
+    return kept->program;
+  }
+  if (openers_.size() >= kMaxExtracted) openers_.clear();
+  auto program = DefaultApplicationOf(path);
+  openers_.insert(path, Opener{*identity, changes, program});
+  return program;
 }
 
 }  // namespace qx

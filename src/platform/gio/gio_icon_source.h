@@ -35,12 +35,20 @@ class GioIconSource : public IconSource {
 
   std::optional<PixelImage> SmallIcon(const QString& file, int index) override;
   std::optional<QString> FindExecutable(const QString& file) override;
+  void PutOffInstalledApps(bool putOff) override { appsPutOff_ = putOff; }
+  int LeftOpen() const override { return leftOpen_; }
 
  private:
   enum class Container { kIco, kPe, kImage };
   struct Extracted {
     FileIdentity identity;
     std::optional<PixelImage> icon;
+  };
+  // The program that opens a document, for this version of it.
+  struct Opener {
+    FileIdentity identity;
+    unsigned appChanges = 0;
+    std::optional<QString> program;
   };
   struct ExtractedKey {
     QString file;
@@ -59,17 +67,30 @@ class GioIconSource : public IconSource {
   std::optional<PixelImage> FromContainer(const QString& file, int index, Container container);
   std::optional<PixelImage> Extract(const FileBytes& file, const QString& path, int index,
                                     Container container);
-  std::optional<PixelImage> FromDesktopEntry(const QByteArray& text);
+  // The Icon of a desktop entry, kept for this version of the file.
+  QString KeepEntryIcon(const QString& file, const FileBytes& text);
+  std::optional<PixelImage> FromIconNameOf(const QString& entryIcon);
   std::optional<PixelImage> FromProgram(const QString& file);
   std::optional<PixelImage> FromIconName(const QString& name);
   std::optional<PixelImage> FromIconName(const QString& name, int side);
   std::optional<QString> IconFileOf(const QString& name, int side);
+  std::optional<QString> OpenerOf(const QString& path, const std::optional<FileIdentity>& identity);
+  // True, counting it, when an answer needs the installed applications now put off.
+  bool LeavesOpen();
 
   IconThemeLookup theme_;
   DesktopApps apps_;
   int side_ = kSmallIconSide;
   QString helpPage_;
   QHash<ExtractedKey, Extracted> extracted_;
+  QHash<QString, Opener> openers_;
+  struct EntryIcon {
+    FileIdentity identity;
+    QString icon;
+  };
+  QHash<QString, EntryIcon> entryIcons_;
+  bool appsPutOff_ = false;
+  int leftOpen_ = 0;
 };
 
 }  // namespace qx

@@ -29,6 +29,12 @@ PixelImage FitSmallIcon(const QImage& image, int side = kSmallIconSide);
 // fitted into side × side. Nothing when the bytes do not decode.
 std::optional<PixelImage> DecodeIconPicture(const IconPicture& picture, int side = kSmallIconSide);
 
+// The reader format ("png", "svg", ...) of an image file that a reader here
+// takes, known from its first bytes, or for a format without a signature
+// from its suffix; empty for anything else. Recognising loads no image
+// plug-in: only decoding loads the one of the format found.
+QByteArray ImageFormatOf(QByteArrayView head, const QString& suffix);
+
 // The bytes of an image file in a format Qt reads (PNG, SVG, XPM, BMP, ...),
 // decoded and fitted into side × side (a drawing is rendered at that size);
 // the suffix helps formats that have no signature. Nothing when no reader

@@ -52,7 +52,11 @@ DesktopApps::~DesktopApps() {
   g_object_unref(monitor_);
 }
 
-void DesktopApps::OnChanged(void*, void* self) { static_cast<DesktopApps*>(self)->stale_ = true; }
+void DesktopApps::OnChanged(void*, void* self) {
+  auto* apps = static_cast<DesktopApps*>(self);
+  apps->stale_ = true;
+  ++apps->changes_;
+}
 
 void DesktopApps::Rebuild() {
   appsByProgramName_.clear();

@@ -23,6 +23,9 @@ class DesktopApps {
   // of precedence, that runs the program at this path: named by its absolute
   // path, or by a name that the search path turns into it.
   std::optional<QString> EntryRunning(const QString& programPath);
+  // How many changes of the installed applications or of their default
+  // choices GIO has reported so far.
+  unsigned Changes() const { return changes_; }
 
  private:
   struct App {
@@ -36,6 +39,7 @@ class DesktopApps {
   void* monitor_ = nullptr;
   unsigned long handler_ = 0;
   bool stale_ = true;
+  unsigned changes_ = 0;
   QHash<QString, std::vector<App>> appsByProgramName_;
 };
 

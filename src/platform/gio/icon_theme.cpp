@@ -80,6 +80,42 @@ std::optional<QString> IconThemeLookup::FindIcon(const QString& name, int side) 
   if (!IsPlainName(name)) return std::nullopt;
   RefreshThemes();
   const QString plain = PlainName(name);
+  // A page asks for the same names again and again; a name found nowhere
+  // would look through every folder of every theme each time.
+  RecheckLookedAt();
+  const auto kept = answers_.constFind({plain, side});
+  if (kept != answers_.constEnd() && kept->generation == generation_) return kept->file;
+  if (answers_.size() >= kMaxProbedPerFolder) answers_.clear();
+  std::optional<QString> file = FindAnywhere(plain, side);
+  answers_.insert({plain, side}, Answer{generation_, file});
+  return file;
+}
+
+// Every cache and folder that answers came from, at most every couple of
+// seconds: one that changed is read again at its next use, and every kept
+// answer is found again.
+void IconThemeLookup::RecheckLookedAt() {
+  const Clock::time_point now = Clock::now();
+  if (rechecked_ != Clock::time_point() && now - rechecked_ < kRecheckInterval) return;
+  rechecked_ = now;
+  for (auto& [root, cache] : caches_) {
+    if (cache.checked == Clock::time_point()) continue;
+    if (IdentityOfFile(root + QStringLiteral("/icon-theme.cache")) != cache.file ||
+        IdentityOfPath(root) != cache.root) {
+      cache.checked = Clock::time_point();
+      ++generation_;
+    }
+  }
+  for (auto folder = probedFolders_.begin(); folder != probedFolders_.end(); ++folder) {
+    if (folder->checked == Clock::time_point()) continue;
+    if (IdentityOfPath(folder.key()) != folder->identity) {
+      folder->checked = Clock::time_point();
+      ++generation_;
+    }
+  }
+}
+
+std::optional<QString> IconThemeLookup::FindAnywhere(const QString& plain, int side) {
   for (Theme& theme : themes_) {
     if (auto found = FindInTheme(theme, plain, side)) return found;
   }
@@ -118,18 +154,23 @@ std::optional<QString> IconThemeLookup::FindInTheme(Theme& theme, const QString&
     answers[i].cache = &cache;
     answers[i].images = cache.index->ImagesOf(key);
   }
+  // A theme has hundreds of folders: a path is made only for one looked into.
+  const auto base = [&theme](qsizetype root, int folder) {
+    return theme.roots[root] + u'/' + theme.folders[folder].path;
+  };
   for (const int folder : FoldersFor(theme, side)) {
     for (qsizetype i = 0; i < theme.roots.size(); ++i) {
-      const QString base = theme.roots[i] + u'/' + theme.folders[folder].path;
       const int cached = answers[i].cache ? answers[i].cache->folderOf[folder] : -1;
       if (cached < 0) {
-        if (auto found = FindInFolder(base, name)) return found;
+        if (auto found = FindInFolder(base(i, folder), name)) return found;
         continue;
       }
       for (const IconThemeCache::Image& image : answers[i].images) {
         if (image.folder != cached) continue;
         for (const auto& [suffix, extension] : kCachedExtensions) {
-          if (image.suffixes & suffix) return base + u'/' + name + QLatin1String(extension);
+          if (image.suffixes & suffix) {
+            return base(i, folder) + u'/' + name + QLatin1String(extension);
+          }
         }
       }
     }
@@ -152,6 +193,8 @@ const IconThemeLookup::Cache& IconThemeLookup::CacheOf(const Theme& theme, const
   auto file = IdentityOfFile(path);
   auto folder = IdentityOfPath(root);
   if (!first && file == cache.file && folder == cache.root) return cache;
+  // Answers found through the cache as it was are found again.
+  if (!first) ++generation_;
   cache.file = file;
   cache.root = folder;
   cache.index.reset();
@@ -188,6 +231,7 @@ IconThemeLookup::Folder& IconThemeLookup::FolderAt(const QString& path) {
   folder.checked = now;
   const auto identity = IdentityOfPath(path);
   if (!first && identity == folder.identity) return folder;
+  if (!first) ++generation_;
   folder.identity = identity;
   folder.probed.clear();
   return folder;
@@ -249,6 +293,8 @@ bool IconThemeLookup::SourcesChanged(const QStringList& bases, const QStringList
 void IconThemeLookup::LoadThemes() {
   themes_.clear();
   caches_.clear();
+  answers_.clear();
+  ++generation_;
   themeSources_.clear();
   QSet<QString> seen;
   QStringList pending;

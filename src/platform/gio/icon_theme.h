@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -72,6 +73,8 @@ class IconThemeLookup {
   QStringList ThemeCandidates();
   std::optional<Theme> LoadTheme(const QString& name);
   static const std::vector<int>& FoldersFor(Theme& theme, int side);
+  void RecheckLookedAt();
+  std::optional<QString> FindAnywhere(const QString& plain, int side);
   std::optional<QString> FindInTheme(Theme& theme, const QString& name, int side);
   const Cache& CacheOf(const Theme& theme, const QString& root);
   Folder& FolderAt(const QString& folder);
@@ -88,6 +91,15 @@ class IconThemeLookup {
   bool themesLoaded_ = false;
   std::map<QString, Cache> caches_;  // a map: FindInTheme holds on to several at once
   QHash<QString, Folder> probedFolders_;
+  // Whole answers by name and side, while no cache or folder they came
+  // from has changed.
+  struct Answer {
+    std::uint64_t generation = 0;
+    std::optional<QString> file;
+  };
+  QHash<std::pair<QString, int>, Answer> answers_;
+  std::uint64_t generation_ = 0;
+  Clock::time_point rechecked_;
 };
 
 }  // namespace qx

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_form.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QInputMethod>
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <cmath>
 
@@ -492,6 +494,20 @@ void QtForm::SetClientSize(int width, int height) {
 void QtForm::Show() {
   if (!loaded_) return;
   ShowWidget();
+}
+
+void QtForm::WaitUntilOnScreen(int maxMs) {
+  const QWindow* window = widget_->windowHandle();
+  if (!loaded_ || !widget_->isVisible() || window == nullptr) return;
+  // The time-out wakes the wait when no event comes.
+  QTimer patience;
+  patience.setSingleShot(true);
+  patience.start(maxMs);
+  while (!window->isExposed() && patience.isActive()) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
 }
 
 void QtForm::ShowModal() {

@@ -102,6 +102,7 @@ class QtForm : public Form {
   int Height() const override;
   void SetClientSize(int width, int height) override;
   void Show() override;
+  void WaitUntilOnScreen(int maxMs) override;
   void ShowModal() override;
   void Hide() override;
   bool IsVisible() const override;
