@@ -105,6 +105,9 @@ make_program_folder() {
   local folder=$1 bar=${2:-$build/bin/qxbar}
   mkdir -p "$folder"
   cp "$bar" "$folder/qxbar"
+  # A freshly written program counts as private dirty memory until the
+  # kernel writes it back; an installed one never does.
+  sync "$folder/qxbar"
   cp -r "$build/bin/windows" "$folder/" 2>/dev/null || true
   cp "$build/bin/QxBar.html" "$folder/" 2>/dev/null || true
   printf '%s' "$settings" >"$folder/Gp.INI"

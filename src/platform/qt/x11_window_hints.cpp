@@ -21,18 +21,41 @@ xcb_connection_t* X11Connection() {
   return x11 ? x11->connection() : nullptr;
 }
 
+// The atoms the window states use, asked for in one round trip.
+constexpr const char* kStateAtomNames[] = {
+    "WM_STATE",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_SKIP_TASKBAR",
+    "_NET_WM_STATE_SKIP_PAGER",
+    "_NET_WM_STATE_ABOVE",
+    "_NET_WM_STATE_STAYS_ON_TOP",
+};
+
 // Atoms live as long as the server and the program has one connection: each
-// is asked for once, not at every showing.
+// is asked for once, not at every showing. The first question asks for all
+// of the window states' atoms together, since each answer is a round trip.
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   static std::map<std::string, xcb_atom_t> known;
   if (const auto at = known.find(name); at != known.end()) return at->second;
-  const xcb_intern_atom_cookie_t cookie =
-      xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-      xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-  if (!reply || reply->atom == XCB_ATOM_NONE) return XCB_ATOM_NONE;
-  known.emplace(name, reply->atom);
-  return reply->atom;
+  std::vector<std::pair<std::string, xcb_intern_atom_cookie_t>> asked;
+  const auto ask = [&](const char* wanted) {
+    if (known.count(wanted) != 0) return;
+    for (const auto& [askedName, cookie] : asked) {
+      if (askedName == wanted) return;
+    }
+    asked.emplace_back(
+        wanted, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(wanted)), wanted));
+  };
+  ask(name);
+  for (const char* stateName : kStateAtomNames) ask(stateName);
+  for (const auto& [askedName, cookie] : asked) {
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    if (reply && reply->atom != XCB_ATOM_NONE) known.emplace(askedName, reply->atom);
+  }
+  const auto at = known.find(name);
+  if (at == known.end()) return XCB_ATOM_NONE;
+  return at->second;
 }
 
 std::vector<xcb_atom_t> StatesOf(xcb_connection_t* connection, xcb_window_t window,
