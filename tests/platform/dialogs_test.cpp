@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractProxyModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -89,8 +90,13 @@ TEST(QtDialogs, ChooserPatternsMatchAsTheFilerDoes) {
   ApplyChooserPatterns(dialog, {"*.exe", "*.exe", "*.*", "*.*", "*", "*"});
   EXPECT_EQ(dialog.nameFilters().size(), 3);
   EXPECT_EQ(ShownNames(dialog, dir.path()), QStringList({"Tool.EXE", "app.desktop", "run"}));
-  dialog.selectNameFilter(dialog.nameFilters().at(1));
-  emit dialog.filterSelected(dialog.nameFilters().at(1));
+  // Chosen as a user does, in the dialog's list of file types.
+  auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  ASSERT_NE(types, nullptr);
+  EXPECT_EQ(types->itemText(0), "*.exe");
+  types->setCurrentIndex(1);
+  emit types->activated(1);
+  emit types->textActivated(types->itemText(1));
   EXPECT_EQ(ShownNames(dialog, dir.path()),
             QStringList({"README", "Tool.EXE", "app.desktop", "notes.txt", "run"}));
 }

@@ -201,9 +201,11 @@ class ChooserFilter : public QSortFilterProxyModel {
 }  // namespace
 
 void ApplyChooserPatterns(QFileDialog& dialog, const QStringList& pairs) {
+  QStringList shown;
   QStringList labels;
   QStringList patterns;
   for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
+    shown << pairs[i];
     // Qt lists every name; the proxy below does the matching.
     labels << QStringLiteral("%1 (*)").arg(pairs[i]);
     patterns << pairs[i + 1];
@@ -213,9 +215,12 @@ void ApplyChooserPatterns(QFileDialog& dialog, const QStringList& pairs) {
   auto* filter = new ChooserFilter(&dialog);
   dialog.setProxyModel(filter);
   if (!patterns.isEmpty()) filter->SetPattern(patterns.constFirst());
+  // With the details hidden the signal carries the text shown; without, the
+  // whole filter.
   QObject::connect(&dialog, &QFileDialog::filterSelected, filter,
-                   [filter, labels, patterns](const QString& label) {
-                     const qsizetype index = labels.indexOf(label);
+                   [filter, shown, labels, patterns](const QString& chosen) {
+                     qsizetype index = shown.indexOf(chosen);
+                     if (index < 0) index = labels.indexOf(chosen);
                      if (index >= 0) filter->SetPattern(patterns[index]);
                    });
 }
