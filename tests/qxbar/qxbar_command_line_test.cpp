@@ -1,5 +1,4 @@
 // The qxbar command line, run as a separate program without a display.
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +8,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include "support/child_user.h"
+
+using qx::test::StartAsNobody;
 
 namespace {
 
@@ -38,15 +41,7 @@ class QxBarCommandLineTest : public ::testing::Test {
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Config());
     QProcess process;
     process.setProcessEnvironment(environment);
-    if (asNobody && geteuid() == 0) {
-      process.setChildProcessModifier([] {
-        constexpr uid_t kNobody = 65534;
-        const gid_t group = kNobody;
-        if (setgroups(1, &group) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
-            setresuid(kNobody, kNobody, kNobody) != 0)
-          _exit(97);
-      });
-    }
+    if (asNobody) StartAsNobody(process, 65534);
     process.start(QxBarPath(), arguments);
     Outcome run;
     if (!process.waitForFinished(30000)) {

@@ -1,5 +1,4 @@
 // The qxini command line, run as a separate program.
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +7,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include "support/child_user.h"
+
+using qx::test::StartAsNobody;
 
 namespace {
 
@@ -29,15 +32,7 @@ Outcome RunQxIni(const QList<QByteArray>& arguments, bool asAnotherUser = false)
   QStringList list;
   for (const QByteArray& a : arguments) list << QString::fromLocal8Bit(a);
   QProcess process;
-  if (asAnotherUser && geteuid() == 0) {
-    process.setChildProcessModifier([] {
-      constexpr uid_t kNobody = 65534;
-      const gid_t family = kFamily;
-      if (setgroups(1, &family) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
-          setresuid(kNobody, kNobody, kNobody) != 0)
-        _exit(97);
-    });
-  }
+  if (asAnotherUser) StartAsNobody(process, kFamily);
   process.start(QxIniPath(), list);
   Outcome run;
   if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) return run;
