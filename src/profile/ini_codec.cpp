@@ -73,7 +73,7 @@ QString DecodeWithIcu(QByteArrayView bytes, bool* valid) {
 struct Cp932Char {
   char16_t text = 0;
   quint8 foldLength = 0;
-  std::array<char, 3> fold = {};
+  quint32 fold = 0;  // the folded bytes, the first in the low byte
 };
 
 Cp932Char MakeCp932Char(QByteArrayView bytes) {
@@ -85,10 +85,11 @@ Cp932Char MakeCp932Char(QByteArrayView bytes) {
   const char16_t unit = text.at(0).unicode();
   if (unit == 0xFFFD || unit == 0x1A || unit == 0x1C || unit == 0x7F) return c;
   const QByteArray fold = MicrosoftForms(text).toCaseFolded().toUtf8();
-  if (fold.isEmpty() || fold.size() > static_cast<qsizetype>(c.fold.size())) return c;
+  if (fold.isEmpty() || fold.size() > 3) return c;
   c.text = unit;
   c.foldLength = static_cast<quint8>(fold.size());
-  std::copy(fold.begin(), fold.end(), c.fold.begin());
+  for (qsizetype i = 0; i < fold.size(); ++i)
+    c.fold |= static_cast<quint32>(static_cast<unsigned char>(fold[i])) << (8 * i);
   return c;
 }
 
@@ -229,23 +230,24 @@ char32_t Utf8CodePoint(QByteArrayView bytes, qsizetype pos, qsizetype* length) {
   return cp;
 }
 
-char* WriteUtf8(char32_t cp, char* out) {
+// The UTF-8 bytes of the code point packed into a word, the first in the
+// low byte; *count tells how many.
+quint32 PackedUtf8(char32_t cp, int* count) {
   if (cp < 0x80) {
-    *out++ = static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    *out++ = static_cast<char>(0xC0 | (cp >> 6));
-    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    *out++ = static_cast<char>(0xE0 | (cp >> 12));
-    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    *out++ = static_cast<char>(0xF0 | (cp >> 18));
-    *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    *count = 1;
+    return cp;
   }
-  return out;
+  if (cp < 0x800) {
+    *count = 2;
+    return (0xC0 | (cp >> 6)) | (0x80 | (cp & 0x3F)) << 8;
+  }
+  if (cp < 0x10000) {
+    *count = 3;
+    return (0xE0 | (cp >> 12)) | (0x80 | ((cp >> 6) & 0x3F)) << 8 | (0x80 | (cp & 0x3F)) << 16;
+  }
+  *count = 4;
+  return (0xF0 | (cp >> 18)) | (0x80 | ((cp >> 12) & 0x3F)) << 8 |
+         (0x80 | ((cp >> 6) & 0x3F)) << 16 | (0x80 | (cp & 0x3F)) << 24;
 }
 
 bool HasLoneSurrogate(const QString& text) {
@@ -397,16 +399,16 @@ QString Decode(Encoding encoding, QByteArrayView bytes, bool* valid) {
 
 namespace {
 
-// Hands the folded bytes of each character to put(data, count); false at
-// the first byte that starts no valid character.
+// Hands the folded bytes of each character to put(packed, count), at most
+// four packed into a word with the first in the low byte; false at the
+// first byte that starts no valid character.
 template <typename Put>
 bool FoldEach(Encoding encoding, QByteArrayView bytes, const Put& put) {
   qsizetype pos = 0;
   while (pos < bytes.size()) {
     const unsigned char c = ByteAt(bytes, pos);
     if (c < 0x80) {
-      const char lower = AsciiLower(c);
-      put(&lower, 1);
+      put(static_cast<unsigned char>(AsciiLower(c)), 1);
       ++pos;
       continue;
     }
@@ -415,14 +417,15 @@ bool FoldEach(Encoding encoding, QByteArrayView bytes, const Put& put) {
       length = Cp932Length(bytes, pos);
       const Cp932Char& folded = Cp932CharAt(bytes, pos, length);
       if (folded.foldLength == 0) return false;
-      put(folded.fold.data(), folded.foldLength);
+      put(folded.fold, folded.foldLength);
     } else {
       const char32_t cp = Utf8CodePoint(bytes, pos, &length);
       if (length == 0) return false;
       const char32_t form =
           cp < 0x10000 ? MicrosoftForm(QChar(static_cast<char16_t>(cp))).unicode() : cp;
-      char utf8[4];
-      put(utf8, static_cast<int>(WriteUtf8(QChar::toCaseFolded(form), utf8) - utf8));
+      int count = 0;
+      const quint32 packed = PackedUtf8(QChar::toCaseFolded(form), &count);
+      put(packed, count);
     }
     pos += length;
   }
@@ -436,8 +439,8 @@ bool AppendFolded(Encoding encoding, QByteArrayView bytes, std::string* out) {
   const size_t start = out->size();
   out->resize(start + 3 * static_cast<size_t>(bytes.size()));
   char* next = out->data() + start;
-  const bool valid = FoldEach(encoding, bytes, [&next](const char* data, int count) {
-    next = std::copy_n(data, count, next);
+  const bool valid = FoldEach(encoding, bytes, [&next](quint32 packed, int count) {
+    for (int i = 0; i < count; ++i) *next++ = static_cast<char>(packed >> (8 * i));
   });
   out->resize(static_cast<size_t>(next - out->data()));
   return valid;
@@ -445,9 +448,8 @@ bool AppendFolded(Encoding encoding, QByteArrayView bytes, std::string* out) {
 
 bool HashFolded(Encoding encoding, QByteArrayView bytes, quint32* hash) {
   NameHasher hasher;
-  const bool valid = FoldEach(encoding, bytes, [&hasher](const char* data, int count) {
-    for (int i = 0; i < count; ++i) hasher.AddByte(static_cast<unsigned char>(data[i]));
-  });
+  const bool valid = FoldEach(
+      encoding, bytes, [&hasher](quint32 packed, int count) { hasher.AddBytes(packed, count); });
   *hash = hasher.Finish();
   return valid;
 }

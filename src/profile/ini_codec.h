@@ -60,7 +60,7 @@ QString Decode(Encoding encoding, QByteArrayView bytes, bool* valid = nullptr);
 
 // The hash by which folded names are indexed: the bytes in their order,
 // eight to a little-endian word, the last word filled with zeros, then the
-// count. Whole words, or single bytes for a name folded on the way.
+// count. Whole words, or a few bytes at a time for a name folded on the way.
 class NameHasher {
  public:
   void AddWord(quint64 word) {
@@ -73,14 +73,16 @@ class NameHasher {
     count_ = bytes;
     length_ += static_cast<quint64>(bytes);
   }
-  void AddByte(unsigned char byte) {
-    pending_ |= static_cast<quint64>(byte) << (8 * count_);
-    ++length_;
-    if (++count_ == 8) {
-      Mix(pending_);
-      pending_ = 0;
-      count_ = 0;
-    }
+  // One to four bytes, the first in the low byte.
+  void AddBytes(quint32 packed, int bytes) {
+    pending_ |= static_cast<quint64>(packed) << (8 * count_);
+    length_ += static_cast<quint64>(bytes);
+    count_ += bytes;
+    if (count_ < 8) return;
+    Mix(pending_);
+    count_ -= 8;
+    // The bytes that did not fit start the next word.
+    pending_ = count_ == 0 ? 0 : static_cast<quint64>(packed) >> (8 * (bytes - count_));
   }
   // Never 0, which marks a line without a key.
   quint32 Finish() {

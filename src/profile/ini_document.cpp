@@ -2,8 +2,10 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -63,6 +65,54 @@ void FoldInto(Encoding encoding, QByteArrayView trimmedName, std::string* out) {
 
 constexpr quint64 kOnes = 0x0101010101010101;
 
+// The bytes of a word that equal the wanted one, each marked by its high
+// bit (exactly: no false marks after a match, unlike the shorter test).
+quint64 MatchingBytes(quint64 word, char wanted) {
+  const quint64 diff = word ^ (static_cast<unsigned char>(wanted) * kOnes);
+  const quint64 low7 = 0x7F * kOnes;
+  return ~(((diff & low7) + low7) | diff | low7);
+}
+
+// The lines of a file judged by its first part, a little more than that
+// part's share so that a file of even lines is reserved for once; counting
+// them all would cost a tenth of the parse.
+qsizetype LikelyLineCount(QByteArrayView body) {
+  constexpr qsizetype kSampleBytes = 64 * 1024;
+  const QByteArrayView sample = body.first(std::min(body.size(), kSampleBytes));
+  const auto sampleLines = static_cast<double>(sample.count('\n') + 1);
+  const double likely = sampleLines * static_cast<double>(body.size()) /
+                        static_cast<double>(std::max<qsizetype>(sample.size(), 1)) * 1.05;
+  return std::min(static_cast<qsizetype>(likely) + 1, kMaxLines + 1);
+}
+
+// Gives back the unused end of a table that was reserved for more, when it
+// is large enough to matter; copying for a little would cost more.
+template <typename T>
+void ShrinkIfWasteful(std::vector<T>& table) {
+  if (table.capacity() > table.size() + table.size() / 8) table.shrink_to_fit();
+}
+
+// Calls found(pos) for every "\n" in order, eight bytes a step, until it
+// returns false: a memchr per line costs more for the short lines of a
+// profile.
+template <typename Found>
+void ForEachLineEnd(QByteArrayView bytes, const Found& found) {
+  const char* data = bytes.data();
+  const qsizetype size = bytes.size();
+  qsizetype pos = 0;
+  for (; pos + 8 <= size; pos += 8) {
+    quint64 word = 0;
+    std::memcpy(&word, data + pos, 8);
+    for (quint64 marks = MatchingBytes(qFromLittleEndian(word), '\n'); marks != 0;
+         marks &= marks - 1) {
+      if (!found(pos + std::countr_zero(marks) / 8)) return;
+    }
+  }
+  for (; pos < size; ++pos) {
+    if (data[pos] == '\n' && !found(pos)) return;
+  }
+}
+
 // Up to eight bytes, the first in the low byte; zeros after the end.
 quint64 LoadWord(const char* data, qsizetype length) {
   quint64 word = 0;
@@ -118,40 +168,13 @@ QByteArray FoldBytes(Encoding encoding, QByteArrayView trimmedName) {
   return QByteArray(folded.data(), static_cast<qsizetype>(folded.size()));
 }
 
-void HashIndex::Sort() {
-  // Least significant digit first keeps equal hashes in file order.
-  constexpr int kDigitBits = 11;
-  constexpr size_t kBuckets = size_t{1} << kDigitBits;
-  if (entries_.size() < kBuckets) {
-    std::sort(entries_.begin(), entries_.end());
-    entries_.shrink_to_fit();
-    return;
-  }
-  constexpr int kPasses = 3;  // 33 bits cover the 32 of the hash
-  const auto digit = [](quint64 entry, int pass) {
-    return static_cast<size_t>(entry >> (32 + pass * kDigitBits)) & (kBuckets - 1);
-  };
-  // The counts of all passes in one reading.
-  std::vector<size_t> starts(kPasses * kBuckets, 0);
-  for (const quint64 entry : entries_) {
-    for (int pass = 0; pass < kPasses; ++pass) ++starts[pass * kBuckets + digit(entry, pass)];
-  }
-  std::vector<quint64> sorted(entries_.size());
-  for (int pass = 0; pass < kPasses; ++pass) {
-    size_t* bucket = &starts[static_cast<size_t>(pass) * kBuckets];
-    size_t total = 0;
-    for (size_t b = 0; b < kBuckets; ++b) total += std::exchange(bucket[b], total);
-    for (const quint64 entry : entries_) sorted[bucket[digit(entry, pass)]++] = entry;
-    entries_.swap(sorted);
-  }
-  entries_.shrink_to_fit();
-}
-
 int HashIndex::First(quint32 hash) const {
-  const quint64 key = static_cast<quint64>(hash) << 32;
-  const auto found = std::lower_bound(entries_.begin(), entries_.end(), key);
-  if (found == entries_.end() || (*found >> 32) != hash) return -1;
-  return static_cast<int>(*found & 0xFFFFFFFFu);
+  if (bucketStarts_.empty()) return -1;
+  const size_t bucket = Bucket(hash);
+  for (quint32 e = bucketStarts_[bucket]; e < bucketStarts_[bucket + 1]; ++e) {
+    if ((entries_[e] >> 32) == hash) return static_cast<int>(entries_[e] & 0xFFFFFFFFu);
+  }
+  return -1;
 }
 
 IniDocument::IniDocument(QByteArray bytes) : bytes_(std::move(bytes)) {
@@ -165,41 +188,45 @@ IniDocument::IniDocument(QByteArray bytes) : bytes_(std::move(bytes)) {
 }
 
 void IniDocument::SplitLines() {
-  const char* data = bytes_.constData();
   const qsizetype size = bytes_.size();
   if (size > kMaxOffset) {
     complete_ = false;
     lineStarts_.push_back(0);
     return;
   }
-  // Profile lines are seldom shorter; a file of shorter ones grows the table.
-  constexpr qsizetype kTypicalLineBytes = 24;
-  lineStarts_.reserve(static_cast<size_t>(std::min(size / kTypicalLineBytes, kMaxLines) + 2));
-  qsizetype pos = bodyStart_;
-  while (pos < size) {
-    if (static_cast<qsizetype>(lineStarts_.size()) == kMaxLines) {
+  const QByteArrayView body = QByteArrayView(bytes_).sliced(bodyStart_);
+  lineStarts_.reserve(static_cast<size_t>(LikelyLineCount(body)) + 1);
+  if (!body.isEmpty()) lineStarts_.push_back(static_cast<quint32>(bodyStart_));
+  // The start of each next line; the one after the last line that fits
+  // ends the table.
+  ForEachLineEnd(body, [this](qsizetype end) {
+    lineStarts_.push_back(static_cast<quint32>(bodyStart_ + end + 1));
+    return static_cast<qsizetype>(lineStarts_.size()) <= kMaxLines;
+  });
+  const qsizetype tableEnd = lineStarts_.empty() ? bodyStart_ : lineStarts_.back();
+  if (tableEnd < size) {
+    // A last line without a line end ends with the file, unless it is one too many.
+    if (static_cast<qsizetype>(lineStarts_.size()) <= kMaxLines) {
+      lineStarts_.push_back(static_cast<quint32>(size));
+    } else {
       complete_ = false;
-      break;
     }
-    lineStarts_.push_back(static_cast<quint32>(pos));
-    const void* found = std::memchr(data + pos, '\n', static_cast<size_t>(size - pos));
-    pos = found == nullptr ? size : static_cast<const char*>(found) - data + 1;
   }
-  lineStarts_.push_back(static_cast<quint32>(pos));
-  if (lineStarts_.capacity() > lineStarts_.size() + lineStarts_.size() / 8)
-    lineStarts_.shrink_to_fit();
+  if (lineStarts_.empty()) lineStarts_.push_back(static_cast<quint32>(size));
+  ShrinkIfWasteful(lineStarts_);
 }
 
 void IniDocument::IndexLines() {
   const int count = LineCount();
-  keyHashes_.assign(static_cast<size_t>(count), 0);
+  keyHashes_.reserve(static_cast<size_t>(count));
   LastFolded last;
   for (int i = 0; i < count; ++i) {
     const QByteArrayView content = Content(i);
     if (content.isEmpty() || content[0] != '[') {
-      keyHashes_[static_cast<size_t>(i)] = KeyHash(content, &last);
+      keyHashes_.push_back(KeyHash(content, &last));
       continue;
     }
+    keyHashes_.push_back(0);
     if (!sections_.empty()) sections_.back().end = i;
     IniSection section{i, count};
     bool closed = false;
@@ -208,25 +235,26 @@ void IniDocument::IndexLines() {
     sections_.push_back(section);
   }
   sections_.shrink_to_fit();
-  for (int s = 0; s < static_cast<int>(sections_.size()); ++s) {
-    const quint32 hash = sections_[static_cast<size_t>(s)].nameHash;
-    if (hash != 0) sectionIndex_.Add(s, hash);
-  }
-  sectionIndex_.Sort();
+  sectionIndex_.Build(static_cast<int>(sections_.size()), [this](const auto& add) {
+    for (int s = 0; s < static_cast<int>(sections_.size()); ++s) {
+      const quint32 hash = sections_[static_cast<size_t>(s)].nameHash;
+      if (hash != 0) add(s, hash);
+    }
+  });
 }
 
 void IniDocument::IndexLongSections() {
-  const auto keyHash = [this](int line) { return keyHashes_[static_cast<size_t>(line)]; };
   for (IniSection& section : sections_) {
     if (section.end - section.header <= kLongSectionLines) continue;
     HashIndex keys;
-    keys.Reserve(section.end - section.header);
-    quint32 previous = 0;  // a run of one key is added once
-    for (int i = section.header + 1; i < section.end; ++i) {
-      if (keyHash(i) != 0 && keyHash(i) != previous) keys.Add(i, keyHash(i));
-      if (keyHash(i) != 0) previous = keyHash(i);
-    }
-    keys.Sort();
+    keys.Build(section.end - section.header, [this, &section](const auto& add) {
+      quint32 previous = 0;  // a run of one key is added once
+      for (int i = section.header + 1; i < section.end; ++i) {
+        const quint32 hash = keyHashes_[static_cast<size_t>(i)];
+        if (hash != 0 && hash != previous) add(i, hash);
+        if (hash != 0) previous = hash;
+      }
+    });
     section.keyIndex = static_cast<int>(keyIndexes_.size());
     keyIndexes_.push_back(std::move(keys));
   }

@@ -7,6 +7,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <algorithm>
+#include <bit>
+#include <memory>
 #include <vector>
 
 #include "profile/ini_codec.h"
@@ -42,23 +45,47 @@ struct IniSection {
 
 // Items by the hash of their name, in file order within a hash: a search
 // finds the first item that can have the name and then checks the names,
-// so that a collision costs time but never gives a wrong answer. Sorted
-// rather than hashed again, because a file of a million names would make
-// a table too large for the caches to build quickly.
+// so that a collision costs time but never gives a wrong answer. The items
+// lie in buckets by the high bits of their hash, placed in one counting
+// pass: a million names build in a few milliseconds, where hashing them
+// into a table or sorting them would scatter over more memory than the
+// caches hold, and a search reads one bucket of at most about a thousand.
 class HashIndex {
  public:
-  // Items come in file order; Sort follows the last.
-  void Add(int item, quint32 hash) {
-    entries_.push_back(static_cast<quint64>(hash) << 32 | static_cast<quint32>(item));
-  }
-  void Reserve(int count) { entries_.reserve(static_cast<size_t>(count)); }
-  void Sort();
+  // forEachItem(add) calls add(item, hash) for every item in file order;
+  // it is called twice, to count and to place. count: at most how many.
+  template <typename ForEachItem>
+  void Build(int count, const ForEachItem& forEachItem);
   // The first item with the hash, or -1.
   int First(quint32 hash) const;
 
  private:
-  std::vector<quint64> entries_;  // hash in the high half, item in the low
+  size_t Bucket(quint32 hash) const {
+    return bucketBits_ == 0 ? 0 : static_cast<size_t>(hash >> (32 - bucketBits_));
+  }
+
+  int bucketBits_ = 0;
+  std::vector<quint32> bucketStarts_;   // one more than there are buckets
+  std::unique_ptr<quint64[]> entries_;  // hash in the high half, item in the low
 };
+
+template <typename ForEachItem>
+void HashIndex::Build(int count, const ForEachItem& forEachItem) {
+  // Buckets of about sixteen items, and no more than a thousand of them,
+  // which the placing pass can fill without running out of cache.
+  constexpr int kMaxBucketBits = 10;
+  const int countBits = std::bit_width(static_cast<unsigned>(std::max(count, 0)));
+  bucketBits_ = std::clamp(countBits - 4, 0, kMaxBucketBits);
+  bucketStarts_.assign((size_t{1} << bucketBits_) + 1, 0);
+  forEachItem([this](int, quint32 hash) { ++bucketStarts_[Bucket(hash) + 1]; });
+  for (size_t b = 1; b < bucketStarts_.size(); ++b) bucketStarts_[b] += bucketStarts_[b - 1];
+  // Not filled first: the placing pass writes every entry.
+  entries_ = std::make_unique_for_overwrite<quint64[]>(bucketStarts_.back());
+  std::vector<quint32> next(bucketStarts_.begin(), bucketStarts_.end() - 1);
+  forEachItem([this, &next](int item, quint32 hash) {
+    entries_[next[Bucket(hash)]++] = static_cast<quint64>(hash) << 32 | static_cast<quint32>(item);
+  });
+}
 
 // The folded name (see FoldName) of a name as it lies in the file, blanks
 // already trimmed: straight from the bytes where they are valid text.

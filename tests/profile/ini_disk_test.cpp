@@ -18,6 +18,7 @@ namespace {
 const QString kA = QStringLiteral("A");
 const QString kK = QStringLiteral("k");
 const QByteArray kOld("[A]\r\nk=old\r\n");
+const QByteArray kBom("\xEF\xBB\xBF");
 
 QByteArray Local(const QString& path) { return QFile::encodeName(path); }
 
@@ -229,6 +230,24 @@ TEST_F(MalformedTest, FileOfTooManyLinesReadsEmptyAndRefusesWrites) {
   const IniResult result = WriteIni(kA, kK, QStringLiteral("2"), Path());
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(result.reason.contains(QStringLiteral("行"))) << result.reason.toStdString();
+}
+
+TEST_F(MalformedTest, LineLimitCountsALastLineWithoutItsEnd) {
+  const QByteArray head = "[A]\r\nk=1\r\n";
+  const QByteArray fill(ini::kMaxLines - 3, '\n');
+  const struct {
+    QByteArray file;
+    const char* expected;
+  } cases[] = {
+      {head + fill + "\n", "1"},         // just at the limit
+      {head + fill + "j=2", "1"},        // so, without its line end
+      {head + fill + "\nj=2", ""},       // one more
+      {kBom + head + fill + "\n", "1"},  // the mark is no line
+  };
+  for (const auto& c : cases) {
+    Put(c.file);
+    EXPECT_EQ(ReadIni(kA, kK, Path()), QString::fromLatin1(c.expected)) << c.file.right(6).data();
+  }
 }
 
 TEST_F(MalformedTest, FifoOrFolderInPlaceOfTheFileNeverBlocks) {

@@ -121,6 +121,25 @@ TEST_F(EncodingTest, EveryCodePage932CharacterDecodesFoldsAndHashesAsIcuHasIt) {
     }
     if (icuValid) cleanRun += bytes;
   }
+  // Names of many characters hash as their folded text, whatever the
+  // characters' lengths and where the words of the hash end.
+  std::vector<QByteArray> clean;
+  for (const QByteArray& bytes : Cp932Characters()) {
+    bool icuValid = false;
+    IcuText(bytes, &icuValid);
+    if (icuValid && static_cast<unsigned char>(bytes[0]) >= 0x80) clean.push_back(bytes);
+  }
+  for (size_t count = 1; count <= 20; ++count) {
+    for (size_t from = 0; from + count < clean.size(); from += 997) {
+      QByteArray name = "Ab";
+      for (size_t i = from; i < from + count; ++i) name += clean[i];
+      bool icuValid = false;
+      const QString text = IcuText(name, &icuValid);
+      quint32 hash = 0;
+      ASSERT_TRUE(ini::HashFolded(ini::Encoding::kCp932, name, &hash)) << name.toHex().data();
+      EXPECT_EQ(hash, ini::NameHash(ini::FoldName(text))) << name.toHex().data();
+    }
+  }
   // Runs decode as ICU decodes them whole, also right after runs that ICU
   // finds errors in.
   const QByteArray runs[] = {cleanRun,        "\x88\x9F\x85\x40\xB1", cleanRun.first(600),

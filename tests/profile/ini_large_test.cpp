@@ -115,5 +115,34 @@ TEST_F(LargeProfileTest, NamesWithTheSameHashAreToldApart) {
   EXPECT_EQ(Bytes(), "[" + second + "]\r\nk=2\r\n");
 }
 
+// The index of a long section against a plain search, with hashes that
+// share their high bits, repeat, or differ only in the lowest bit, in
+// indexes of few and of many buckets.
+TEST(HashIndexTest, FindsTheFirstItemOfEachHash) {
+  for (const int count : {100, 5000, 300000}) {
+    std::vector<quint32> hashes;
+    quint32 random = 12345;
+    for (int i = 0; i < count; ++i) {
+      random = random * 1664525u + 1013904223u;
+      const quint32 kinds[] = {random, 0xABCD0000u | (random & 0xFF), 0x12345678u, 0x12345679u,
+                               random | 1};
+      hashes.push_back(kinds[i % 5]);
+    }
+    ini::HashIndex index;
+    index.Build(count, [&hashes](const auto& add) {
+      for (size_t i = 0; i < hashes.size(); ++i) add(static_cast<int>(i), hashes[i]);
+    });
+    QHash<quint32, int> first;
+    for (int i = count - 1; i >= 0; --i) first.insert(hashes[static_cast<size_t>(i)], i);
+    for (int i = 0; i < count; ++i) {
+      const quint32 hash = hashes[static_cast<size_t>(i)];
+      ASSERT_EQ(index.First(hash), first.value(hash)) << count << " " << i;
+      ASSERT_EQ(index.First(hash ^ 0x80000000u), first.value(hash ^ 0x80000000u, -1));
+    }
+    for (const quint32 absent : {0xABCD0100u, 0x1234567Au, 0u, 0xFFFFFFFFu})
+      EXPECT_EQ(index.First(absent), first.value(absent, -1)) << count;
+  }
+}
+
 }  // namespace
 }  // namespace qx::testing
