@@ -103,36 +103,40 @@ int LeadIndex(unsigned char lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0
 class Cp932Chars {
  public:
   const Cp932Char& Single(unsigned char byte) {
-    if (!singlesMade_.load(std::memory_order_acquire)) {
-      const std::lock_guard<std::mutex> lock(making_);
-      if (!singlesMade_.load(std::memory_order_relaxed)) {
-        for (int b = 0x80; b <= 0xFF; ++b) {
-          const char c = static_cast<char>(b);
-          singles_[static_cast<size_t>(b - 0x80)] = MakeCp932Char(QByteArrayView(&c, 1));
-        }
-        singlesMade_.store(true, std::memory_order_release);
-      }
-    }
+    if (Q_UNLIKELY(!singlesMade_.load(std::memory_order_acquire))) MakeSingles();
     return singles_[static_cast<size_t>(byte - 0x80)];
   }
 
   const Cp932Char& Pair(unsigned char lead, unsigned char trail) {
     const auto row = static_cast<size_t>(LeadIndex(lead));
-    if (!rowsMade_[row].load(std::memory_order_acquire)) {
-      const std::lock_guard<std::mutex> lock(making_);
-      if (!rowsMade_[row].load(std::memory_order_relaxed)) {
-        for (int t = 0x40; t <= 0xFC; ++t) {
-          if (!IsCp932Trail(static_cast<unsigned char>(t))) continue;
-          const char pair[2] = {static_cast<char>(lead), static_cast<char>(t)};
-          rows_[row][static_cast<size_t>(t)] = MakeCp932Char(QByteArrayView(pair, 2));
-        }
-        rowsMade_[row].store(true, std::memory_order_release);
-      }
-    }
+    if (Q_UNLIKELY(!rowsMade_[row].load(std::memory_order_acquire))) MakeRow(lead);
     return rows_[row][trail];
   }
 
  private:
+  // Out of the way of the loops that fold names, which they would slow.
+  Q_NEVER_INLINE void MakeSingles() {
+    const std::lock_guard<std::mutex> lock(making_);
+    if (singlesMade_.load(std::memory_order_relaxed)) return;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+      const char c = static_cast<char>(b);
+      singles_[static_cast<size_t>(b - 0x80)] = MakeCp932Char(QByteArrayView(&c, 1));
+    }
+    singlesMade_.store(true, std::memory_order_release);
+  }
+
+  Q_NEVER_INLINE void MakeRow(unsigned char lead) {
+    const auto row = static_cast<size_t>(LeadIndex(lead));
+    const std::lock_guard<std::mutex> lock(making_);
+    if (rowsMade_[row].load(std::memory_order_relaxed)) return;
+    for (int t = 0x40; t <= 0xFC; ++t) {
+      if (!IsCp932Trail(static_cast<unsigned char>(t))) continue;
+      const char pair[2] = {static_cast<char>(lead), static_cast<char>(t)};
+      rows_[row][static_cast<size_t>(t)] = MakeCp932Char(QByteArrayView(pair, 2));
+    }
+    rowsMade_[row].store(true, std::memory_order_release);
+  }
+
   std::mutex making_;
   std::atomic<bool> singlesMade_{false};
   std::array<Cp932Char, 128> singles_;
@@ -140,15 +144,12 @@ class Cp932Chars {
   std::array<std::array<Cp932Char, 256>, kLeadCount> rows_;
 };
 
-Cp932Chars& TheCp932Chars() {
-  static Cp932Chars chars;
-  return chars;
-}
+// Made at compile time, so that the many calls of a parse check no guard.
+constinit Cp932Chars gCp932Chars;
 
-const Cp932Char& Cp932CharAt(QByteArrayView bytes, qsizetype pos, qsizetype length) {
-  Cp932Chars& chars = TheCp932Chars();
+inline const Cp932Char& Cp932CharAt(QByteArrayView bytes, qsizetype pos, qsizetype length) {
   const unsigned char first = ByteAt(bytes, pos);
-  return length == 2 ? chars.Pair(first, ByteAt(bytes, pos + 1)) : chars.Single(first);
+  return length == 2 ? gCp932Chars.Pair(first, ByteAt(bytes, pos + 1)) : gCp932Chars.Single(first);
 }
 
 // The run's text from the table; false, with nothing appended, when a
@@ -402,8 +403,8 @@ namespace {
 // Hands the folded bytes of each character to put(packed, count), at most
 // four packed into a word with the first in the low byte; false at the
 // first byte that starts no valid character.
-template <typename Put>
-bool FoldEach(Encoding encoding, QByteArrayView bytes, const Put& put) {
+template <Encoding encoding, typename Put>
+bool FoldEach(QByteArrayView bytes, const Put& put) {
   qsizetype pos = 0;
   while (pos < bytes.size()) {
     const unsigned char c = ByteAt(bytes, pos);
@@ -413,7 +414,7 @@ bool FoldEach(Encoding encoding, QByteArrayView bytes, const Put& put) {
       continue;
     }
     qsizetype length = 0;
-    if (encoding == Encoding::kCp932) {
+    if constexpr (encoding == Encoding::kCp932) {
       length = Cp932Length(bytes, pos);
       const Cp932Char& folded = Cp932CharAt(bytes, pos, length);
       if (folded.foldLength == 0) return false;
@@ -439,17 +440,20 @@ bool AppendFolded(Encoding encoding, QByteArrayView bytes, std::string* out) {
   const size_t start = out->size();
   out->resize(start + 3 * static_cast<size_t>(bytes.size()));
   char* next = out->data() + start;
-  const bool valid = FoldEach(encoding, bytes, [&next](quint32 packed, int count) {
+  const auto put = [&next](quint32 packed, int count) {
     for (int i = 0; i < count; ++i) *next++ = static_cast<char>(packed >> (8 * i));
-  });
+  };
+  const bool valid = encoding == Encoding::kCp932 ? FoldEach<Encoding::kCp932>(bytes, put)
+                                                  : FoldEach<Encoding::kUtf8>(bytes, put);
   out->resize(static_cast<size_t>(next - out->data()));
   return valid;
 }
 
 bool HashFolded(Encoding encoding, QByteArrayView bytes, quint32* hash) {
   NameHasher hasher;
-  const bool valid = FoldEach(
-      encoding, bytes, [&hasher](quint32 packed, int count) { hasher.AddBytes(packed, count); });
+  const auto put = [&hasher](quint32 packed, int count) { hasher.AddBytes(packed, count); };
+  const bool valid = encoding == Encoding::kCp932 ? FoldEach<Encoding::kCp932>(bytes, put)
+                                                  : FoldEach<Encoding::kUtf8>(bytes, put);
   *hash = hasher.Finish();
   return valid;
 }

@@ -92,25 +92,22 @@ void ShrinkIfWasteful(std::vector<T>& table) {
   if (table.capacity() > table.size() + table.size() / 8) table.shrink_to_fit();
 }
 
-// Calls found(pos) for every "\n" in order, eight bytes a step, until it
-// returns false: a memchr per line costs more for the short lines of a
-// profile.
-template <typename Found>
-void ForEachLineEnd(QByteArrayView bytes, const Found& found) {
+// The first place of the byte from a place on, or -1; eight bytes a step,
+// as the names before the "=" of a line are short and a call costs more.
+qsizetype FindByte(QByteArrayView bytes, qsizetype from, char wanted) {
   const char* data = bytes.data();
   const qsizetype size = bytes.size();
-  qsizetype pos = 0;
+  qsizetype pos = from;
   for (; pos + 8 <= size; pos += 8) {
     quint64 word = 0;
     std::memcpy(&word, data + pos, 8);
-    for (quint64 marks = MatchingBytes(qFromLittleEndian(word), '\n'); marks != 0;
-         marks &= marks - 1) {
-      if (!found(pos + std::countr_zero(marks) / 8)) return;
-    }
+    const quint64 marks = MatchingBytes(qFromLittleEndian(word), wanted);
+    if (marks != 0) return pos + std::countr_zero(marks) / 8;
   }
   for (; pos < size; ++pos) {
-    if (data[pos] == '\n' && !found(pos)) return;
+    if (data[pos] == wanted) return pos;
   }
+  return -1;
 }
 
 // Up to eight bytes, the first in the low byte; zeros after the end.
@@ -123,6 +120,17 @@ quint64 LoadWord(const char* data, qsizetype length) {
   for (qsizetype i = 0; i < length; ++i)
     word |= static_cast<quint64>(static_cast<unsigned char>(data[i])) << (8 * i);
   return word;
+}
+
+// Whether two names have the same bytes: short names are compared in
+// words, as a call costs more than the comparison.
+bool SameBytes(QByteArrayView a, QByteArrayView b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() > 16) return std::memcmp(a.data(), b.data(), static_cast<size_t>(a.size())) == 0;
+  const qsizetype head = std::min<qsizetype>(a.size(), 8);
+  const qsizetype tail = a.size() - head;
+  return LoadWord(a.data(), head) == LoadWord(b.data(), head) &&
+         LoadWord(a.data() + head, tail) == LoadWord(b.data() + head, tail);
 }
 
 // A-Z to a-z in eight bytes at once; other bytes, non-ASCII ones among
@@ -199,10 +207,14 @@ void IniDocument::SplitLines() {
   if (!body.isEmpty()) lineStarts_.push_back(static_cast<quint32>(bodyStart_));
   // The start of each next line; the one after the last line that fits
   // ends the table.
-  ForEachLineEnd(body, [this](qsizetype end) {
-    lineStarts_.push_back(static_cast<quint32>(bodyStart_ + end + 1));
-    return static_cast<qsizetype>(lineStarts_.size()) <= kMaxLines;
-  });
+  const char* data = body.data();
+  qsizetype pos = 0;
+  while (static_cast<qsizetype>(lineStarts_.size()) <= kMaxLines) {
+    const void* end = std::memchr(data + pos, '\n', static_cast<size_t>(body.size() - pos));
+    if (end == nullptr) break;
+    pos = static_cast<const char*>(end) - data + 1;
+    lineStarts_.push_back(static_cast<quint32>(bodyStart_ + pos));
+  }
   const qsizetype tableEnd = lineStarts_.empty() ? bodyStart_ : lineStarts_.back();
   if (tableEnd < size) {
     // A last line without a line end ends with the file, unless it is one too many.
@@ -267,9 +279,8 @@ quint32 IniDocument::KeyHash(QByteArrayView content, LastFolded* last) const {
   qsizetype start = 0;
   while (start < size && IsBlank(data[start])) ++start;
   if (start == size || data[start] == ';') return 0;
-  const void* equals = std::memchr(data + start, '=', static_cast<size_t>(size - start));
-  if (equals == nullptr) return 0;
-  qsizetype end = static_cast<const char*>(equals) - data;
+  qsizetype end = FindByte(content, start, '=');
+  if (end < 0) return 0;
   while (end > start && IsBlank(data[end - 1])) --end;
   return end == start ? 0 : NameHashOf(content.sliced(start, end - start), last);
 }
@@ -282,10 +293,7 @@ quint32 IniDocument::NameHashOf(QByteArrayView trimmedName, LastFolded* last) co
     if (highBits == 0) return asciiHash;
   }
   // Folding costs more: a name the same as the last one is not folded again.
-  if (trimmedName.size() == last->name.size() &&
-      std::memcmp(trimmedName.data(), last->name.data(), static_cast<size_t>(trimmedName.size())) ==
-          0)
-    return last->hash;
+  if (SameBytes(trimmedName, last->name)) return last->hash;
   quint32 hash = 0;
   if (!HashFolded(encoding_, trimmedName, &hash)) {
     std::string& folded = FoldScratch();
