@@ -8,8 +8,15 @@
 #             the stand-in Shell32.dll, desktop entries, programs with and
 #             without a desktop entry, and documents
 # Each start is timed from just before exec to the window's first paint and,
-# for the bar, to its first page on the screen (first_paint_probe). Medians
-# of RUNS warm runs (9 unless told), the three kinds interleaved.
+# for the bar, to its first page on the screen (first_paint_probe). RUNS
+# rounds (21 unless told) after two warm-up starts of each kind; each round
+# starts every kind once in an order of its own, drawn at random, so that a
+# busy moment of the machine falls on all kinds alike and no kind always
+# follows the same one. Reported: medians with their quartiles, the ratio
+# of the medians to the floor's, and the median of the ratios within each
+# round (a start against the floor's start of the same round) with their
+# quartiles. Nothing is pinned or given priority: the machine runs as a
+# desktop does, with whatever else runs on it.
 # Then the idle full bar over IDLE_SECONDS (60 unless told): wake-ups of all
 # its threads (voluntary and involuntary context switches), CPU ticks, and
 # its memory (PSS, private dirty) from smaps_rollup.
@@ -22,7 +29,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
-runs=${RUNS:-9}
+runs=${RUNS:-21}
 apps=${APPS:-200}
 base=${BASE:-}
 idle_seconds=${IDLE_SECONDS:-60}
@@ -171,28 +178,52 @@ probe_once() {
 }
 
 for kind in "${kinds[@]}"; do probe_once "$kind" >/dev/null; probe_once "$kind" >/dev/null; done
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for run in $(seq "$runs"); do
-  for kind in "${kinds[@]}"; do
+  for kind in $(shuf -e "${kinds[@]}"); do
     line=$(probe_once "$kind") || { echo "startup.sh: $kind run $run failed:" >&2; cat "$work/probe.log" >&2; exit 1; }
-    echo "$kind $line" >>"$work/runs.txt"
+    echo "$kind run=$run $line" >>"$work/runs.txt"
   done
 done
+echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
 
-median() { LC_ALL=C sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-field() { grep "^$1 " "$work/runs.txt" | tr ' ' '\n' | grep "^$2=" | cut -d= -f2 | median; }
-floor_first=$(field floor first)
+# The first quartile, median and third quartile of numbers on stdin, linearly interpolated.
+quartiles() {
+  LC_ALL=C sort -g | awk '
+    function at(p,   h, i) { h = (NR - 1) * p + 1; i = int(h); return (i >= NR) ? v[NR] : v[i] + (h - i) * (v[i + 1] - v[i]) }
+    { v[NR] = $1 }
+    END { if (NR == 0) print "- - -"; else printf "%.2f %.2f %.2f\n", at(0.25), at(0.5), at(0.75) }'
+}
+# The value of one field (first, page, settled) of every run of a kind, by round.
+values() { grep "^$1 " "$work/runs.txt" | tr ' ' '\n' | grep -E "^(run|$2)=" | cut -d= -f2 | paste - -; }
+# The kind's start against the floor's start of the same round, for every round.
+paired_ratios() {
+  join <(values floor first | LC_ALL=C sort -k1,1) <(values "$1" "$2" | LC_ALL=C sort -k1,1) |
+    awk '{ printf "%.4f\n", $3 / $2 }'
+}
+median_of() { values "$1" "$2" | cut -f2 | quartiles | cut -d' ' -f2; }
+floor_first=$(median_of floor first)
 echo
-echo "start to first paint, ms, medians of $runs warm runs (ratio to the floor's first paint)"
-printf '%-14s %9s %9s %9s %8s %8s\n' kind first page settled first/fl page/fl
+echo "start to first paint, ms, $runs rounds: median [quartiles]; ratios to the floor's first paint:"
+echo "of the medians, and the median [quartiles] of the ratios within a round"
+printf '%-14s %-23s %-23s %8s %8s %-20s %8s\n' kind first page settled first/fl "first/fl by round" page/fl
 for kind in "${kinds[@]}"; do
-  first=$(field "$kind" first)
-  page=$(field "$kind" page)
-  settled=$(field "$kind" settled)
-  [ "$kind" = floor ] && page=-
-  printf '%-14s %9s %9s %9s %8s %8s\n' "$kind" "$first" "$page" "$settled" \
-    "$(awk -v a="$first" -v b="$floor_first" 'BEGIN { printf "%.2f", a / b }')" \
-    "$([ "$page" = - ] && echo - || awk -v a="$page" -v b="$floor_first" 'BEGIN { printf "%.2f", a / b }')"
+  read -r q1 first q3 < <(values "$kind" first | cut -f2 | quartiles)
+  if [ "$kind" = floor ]; then
+    page_text=-
+    page_ratio=-
+    round_text=-
+  else
+    read -r p1 page p3 < <(values "$kind" page | cut -f2 | quartiles)
+    page_text="$page [$p1 $p3]"
+    page_ratio=$(awk -v a="$page" -v b="$floor_first" 'BEGIN { printf "%.3f", a / b }')
+    read -r r1 ratio r3 < <(paired_ratios "$kind" first | quartiles)
+    round_text=$(awk -v a="$ratio" -v b="$r1" -v c="$r3" 'BEGIN { printf "%.3f [%.3f %.3f]", a, b, c }')
+  fi
+  printf '%-14s %-23s %-23s %8s %8s %-20s %8s\n' "$kind" "$first [$q1 $q3]" "$page_text" \
+    "$(median_of "$kind" settled)" "$(awk -v a="$first" -v b="$floor_first" 'BEGIN { printf "%.3f", a / b }')" "$round_text" "$page_ratio"
 done
+[ -n "${KEEP:-}" ] && echo "every start: $work/runs.txt"
 
 # --- the idle bar -----------------------------------------------------------
 wakeups() {
