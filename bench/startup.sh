@@ -9,14 +9,16 @@
 #             without a desktop entry, and documents
 # Each start is timed from just before exec to the window's first paint and,
 # for the bar, to its first page on the screen (first_paint_probe). RUNS
-# rounds (21 unless told) after two warm-up starts of each kind; each round
-# starts every kind once in an order of its own, drawn at random, so that a
-# busy moment of the machine falls on all kinds alike and no kind always
-# follows the same one. Reported: medians with their quartiles, the ratio
-# of the medians to the floor's, and the median of the ratios within each
-# round (a start against the floor's start of the same round) with their
-# quartiles. Nothing is pinned or given priority: the machine runs as a
-# desktop does, with whatever else runs on it.
+# rounds (31 unless told) after two warm-up starts of each kind; a round
+# starts every bar once, in an order drawn anew each round, with a start of
+# the floor before each and one after the last: floor a floor b floor ...
+# A busy machine stays busy for seconds, so a start and the floors beside
+# it meet the same load, and no kind always follows the same one.
+# Reported: medians with their quartiles; the ratio of a bar's median to the
+# floor's; and the median, with quartiles, of each start's ratio to the mean
+# of the two floors beside it, the figure that holds on a loaded machine.
+# Nothing is pinned or given priority: the machine runs as a desktop does,
+# with whatever else runs on it.
 # Then the idle full bar over IDLE_SECONDS (60 unless told): wake-ups of all
 # its threads (voluntary and involuntary context switches), CPU ticks, and
 # its memory (PSS, private dirty) from smaps_rollup.
@@ -29,7 +31,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
-runs=${RUNS:-21}
+runs=${RUNS:-31}
 apps=${APPS:-200}
 base=${BASE:-}
 idle_seconds=${IDLE_SECONDS:-60}
@@ -172,18 +174,24 @@ echo "full profile: $(wc -c <"$work/full/Gp.INI") bytes, $(wc -l <"$work/icons.t
 probe_once() {
   local kind=$1
   case $kind in
-    floor) "$probe" "$bar_left" 0 632 20 -- "$floor" ;;
+    floor) "$probe" --quiet 200 "$bar_left" 0 632 20 -- "$floor" ;;
     *) "$probe" --bar "$bar_left" 0 632 20 -- "$work/$kind/qxbar" ;;
   esac 2>>"$work/probe.log"
+}
+record() {
+  local line
+  line=$(probe_once "$1") || { echo "startup.sh: $1 run $2 failed:" >&2; cat "$work/probe.log" >&2; exit 1; }
+  echo "$1 run=$2 $line" >>"$work/runs.txt"
 }
 
 for kind in "${kinds[@]}"; do probe_once "$kind" >/dev/null; probe_once "$kind" >/dev/null; done
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for run in $(seq "$runs"); do
-  for kind in $(shuf -e "${kinds[@]}"); do
-    line=$(probe_once "$kind") || { echo "startup.sh: $kind run $run failed:" >&2; cat "$work/probe.log" >&2; exit 1; }
-    echo "$kind run=$run $line" >>"$work/runs.txt"
+  for kind in $(shuf -e "${kinds[@]:1}"); do
+    record floor "$run"
+    record "$kind" "$run"
   done
+  record floor "$run"
 done
 echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
 
@@ -194,34 +202,39 @@ quartiles() {
     { v[NR] = $1 }
     END { if (NR == 0) print "- - -"; else printf "%.2f %.2f %.2f\n", at(0.25), at(0.5), at(0.75) }'
 }
-# The value of one field (first, page, settled) of every run of a kind, by round.
-values() { grep "^$1 " "$work/runs.txt" | tr ' ' '\n' | grep -E "^(run|$2)=" | cut -d= -f2 | paste - -; }
-# The kind's start against the floor's start of the same round, for every round.
+# One field (first, page, settled) of every start of a kind.
+values() { grep "^$1 " "$work/runs.txt" | tr ' ' '\n' | grep "^$2=" | cut -d= -f2; }
+# Each start of the kind against the mean first paint of the floors started
+# just before and just after it.
 paired_ratios() {
-  join <(values floor first | LC_ALL=C sort -k1,1) <(values "$1" "$2" | LC_ALL=C sort -k1,1) |
-    awk '{ printf "%.4f\n", $3 / $2 }'
+  awk -v kind="$1" -v field="$2" '
+    function get(name,   i, f) { for (i = 3; i <= NF; ++i) { split($i, f, "="); if (f[1] == name) return f[2] } }
+    $1 == "floor" { floor = get("first"); if (waiting != "") printf "%.4f\n", waiting / ((before + floor) / 2); waiting = ""; before = floor; next }
+    $1 == kind { waiting = get(field); next }
+    { waiting = "" }' "$work/runs.txt"
 }
-median_of() { values "$1" "$2" | cut -f2 | quartiles | cut -d' ' -f2; }
+median_of() { values "$1" "$2" | quartiles | cut -d' ' -f2; }
 floor_first=$(median_of floor first)
 echo
 echo "start to first paint, ms, $runs rounds: median [quartiles]; ratios to the floor's first paint:"
-echo "of the medians, and the median [quartiles] of the ratios within a round"
-printf '%-14s %-23s %-23s %8s %8s %-20s %8s\n' kind first page settled first/fl "first/fl by round" page/fl
+echo "of the medians, and the median [quartiles] of each start against the floors beside it"
+printf '%-14s %-23s %-23s %8s %8s %-21s %8s\n' kind first page settled first/fl "first/fl beside" page/fl
 for kind in "${kinds[@]}"; do
-  read -r q1 first q3 < <(values "$kind" first | cut -f2 | quartiles)
+  read -r q1 first q3 < <(values "$kind" first | quartiles)
   if [ "$kind" = floor ]; then
     page_text=-
     page_ratio=-
-    round_text=-
+    beside_text=-
   else
-    read -r p1 page p3 < <(values "$kind" page | cut -f2 | quartiles)
+    read -r p1 page p3 < <(values "$kind" page | quartiles)
     page_text="$page [$p1 $p3]"
     page_ratio=$(awk -v a="$page" -v b="$floor_first" 'BEGIN { printf "%.3f", a / b }')
     read -r r1 ratio r3 < <(paired_ratios "$kind" first | quartiles)
-    round_text=$(awk -v a="$ratio" -v b="$r1" -v c="$r3" 'BEGIN { printf "%.3f [%.3f %.3f]", a, b, c }')
+    beside_text=$(awk -v a="$ratio" -v b="$r1" -v c="$r3" 'BEGIN { printf "%.3f [%.3f %.3f]", a, b, c }')
   fi
-  printf '%-14s %-23s %-23s %8s %8s %-20s %8s\n' "$kind" "$first [$q1 $q3]" "$page_text" \
-    "$(median_of "$kind" settled)" "$(awk -v a="$first" -v b="$floor_first" 'BEGIN { printf "%.3f", a / b }')" "$round_text" "$page_ratio"
+  printf '%-14s %-23s %-23s %8s %8s %-21s %8s\n' "$kind" "$first [$q1 $q3]" "$page_text" \
+    "$(median_of "$kind" settled)" "$(awk -v a="$first" -v b="$floor_first" 'BEGIN { printf "%.3f", a / b }')" \
+    "$beside_text" "$page_ratio"
 done
 [ -n "${KEEP:-}" ] && echo "every start: $work/runs.txt"
 
