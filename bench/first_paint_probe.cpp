@@ -3,14 +3,15 @@
 // drawing into the watched rectangle of the root window is reported, and
 // the rectangle's pixels are read back after each report.
 //
-//   first_paint_probe [--bar] X Y WIDTH HEIGHT -- PROGRAM ARGS...
+//   first_paint_probe [--bar] [--quiet MS] X Y WIDTH HEIGHT -- PROGRAM ARGS...
 //
 // Prints, in milliseconds from just before the program was started:
 //   first=   most of the rectangle drawn over (the window's first paint)
 //   page=    with --bar: the bar's page number on its face-grey well, so
 //            the first page has been read and drawn
 //   settled= the last drawing into the rectangle before it stayed quiet
-//            for kQuietMs
+//            for kQuietMs (or the MS of --quiet: a window that paints once
+//            need not be watched as long as the bar's late icons)
 // then ends the program with SIGTERM and waits for it. The rectangle must
 // show the plain root window first (a window of a previous start gone).
 // QX_PROBE_TRACE=1 prints every drawing seen and the share of it changed.
@@ -52,6 +53,7 @@ struct Rect {
 
 struct Options {
   bool bar = false;
+  int quietMs = kQuietMs;
   Rect rect;
   char** program = nullptr;
 };
@@ -67,6 +69,11 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   if (i < argc && std::strcmp(argv[i], "--bar") == 0) {
     options.bar = true;
     ++i;
+  }
+  if (i + 1 < argc && std::strcmp(argv[i], "--quiet") == 0) {
+    options.quietMs = std::atoi(argv[i + 1]);
+    if (options.quietMs <= 0) return std::nullopt;
+    i += 2;
   }
   if (argc - i < 6) return std::nullopt;
   options.rect = {std::atoi(argv[i]), std::atoi(argv[i + 1]), std::atoi(argv[i + 2]),
@@ -178,7 +185,9 @@ double MsSince(Clock::time_point start) {
 int main(int argc, char** argv) {
   const auto options = ParseOptions(argc, argv);
   if (!options) {
-    std::fprintf(stderr, "usage: first_paint_probe [--bar] X Y WIDTH HEIGHT -- PROGRAM ARGS...\n");
+    std::fprintf(
+        stderr,
+        "usage: first_paint_probe [--bar] [--quiet MS] X Y WIDTH HEIGHT -- PROGRAM ARGS...\n");
     return 2;
   }
   Screen screen(options->rect);
@@ -204,7 +213,7 @@ int main(int argc, char** argv) {
   bool exited = false;
   while (MsSince(start) < kGiveUpMs) {
     const double sinceLast = settled < 0 ? 0 : MsSince(start) - settled;
-    if (first >= 0 && (!options->bar || page >= 0) && sinceLast >= kQuietMs) break;
+    if (first >= 0 && (!options->bar || page >= 0) && sinceLast >= options->quietMs) break;
     pollfd fd{screen.Fd(), POLLIN, 0};
     poll(&fd, 1, 20);
     int status = 0;

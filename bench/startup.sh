@@ -8,8 +8,17 @@
 #             the stand-in Shell32.dll, desktop entries, programs with and
 #             without a desktop entry, and documents
 # Each start is timed from just before exec to the window's first paint and,
-# for the bar, to its first page on the screen (first_paint_probe). Medians
-# of RUNS warm runs (9 unless told), the three kinds interleaved.
+# for the bar, to its first page on the screen (first_paint_probe). RUNS
+# rounds (31 unless told) after two warm-up starts of each kind; a round
+# starts every bar once, in an order drawn anew each round, with a start of
+# the floor before each and one after the last: floor a floor b floor ...
+# A busy machine stays busy for seconds, so a start and the floors beside
+# it meet the same load, and no kind always follows the same one.
+# Reported: medians with their quartiles; the ratio of a bar's median to the
+# floor's; and the median, with quartiles, of each start's ratio to the mean
+# of the two floors beside it, the figure that holds on a loaded machine.
+# Nothing is pinned or given priority: the machine runs as a desktop does,
+# with whatever else runs on it.
 # Then the idle full bar over IDLE_SECONDS (60 unless told): wake-ups of all
 # its threads (voluntary and involuntary context switches), CPU ticks, and
 # its memory (PSS, private dirty) from smaps_rollup.
@@ -22,7 +31,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
-runs=${RUNS:-9}
+runs=${RUNS:-31}
 apps=${APPS:-200}
 base=${BASE:-}
 idle_seconds=${IDLE_SECONDS:-60}
@@ -165,34 +174,69 @@ echo "full profile: $(wc -c <"$work/full/Gp.INI") bytes, $(wc -l <"$work/icons.t
 probe_once() {
   local kind=$1
   case $kind in
-    floor) "$probe" "$bar_left" 0 632 20 -- "$floor" ;;
+    floor) "$probe" --quiet 200 "$bar_left" 0 632 20 -- "$floor" ;;
     *) "$probe" --bar "$bar_left" 0 632 20 -- "$work/$kind/qxbar" ;;
   esac 2>>"$work/probe.log"
 }
+record() {
+  local line
+  line=$(probe_once "$1") || { echo "startup.sh: $1 run $2 failed:" >&2; cat "$work/probe.log" >&2; exit 1; }
+  echo "$1 run=$2 $line" >>"$work/runs.txt"
+}
 
 for kind in "${kinds[@]}"; do probe_once "$kind" >/dev/null; probe_once "$kind" >/dev/null; done
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for run in $(seq "$runs"); do
-  for kind in "${kinds[@]}"; do
-    line=$(probe_once "$kind") || { echo "startup.sh: $kind run $run failed:" >&2; cat "$work/probe.log" >&2; exit 1; }
-    echo "$kind $line" >>"$work/runs.txt"
+  for kind in $(shuf -e "${kinds[@]:1}"); do
+    record floor "$run"
+    record "$kind" "$run"
   done
+  record floor "$run"
 done
+echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
 
-median() { LC_ALL=C sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-field() { grep "^$1 " "$work/runs.txt" | tr ' ' '\n' | grep "^$2=" | cut -d= -f2 | median; }
-floor_first=$(field floor first)
+# The first quartile, median and third quartile of numbers on stdin, linearly interpolated.
+quartiles() {
+  LC_ALL=C sort -g | awk '
+    function at(p,   h, i) { h = (NR - 1) * p + 1; i = int(h); return (i >= NR) ? v[NR] : v[i] + (h - i) * (v[i + 1] - v[i]) }
+    { v[NR] = $1 }
+    END { if (NR == 0) print "- - -"; else printf "%.2f %.2f %.2f\n", at(0.25), at(0.5), at(0.75) }'
+}
+# One field (first, page, settled) of every start of a kind.
+values() { grep "^$1 " "$work/runs.txt" | tr ' ' '\n' | grep "^$2=" | cut -d= -f2; }
+# Each start of the kind against the mean first paint of the floors started
+# just before and just after it.
+paired_ratios() {
+  awk -v kind="$1" -v field="$2" '
+    function get(name,   i, f) { for (i = 3; i <= NF; ++i) { split($i, f, "="); if (f[1] == name) return f[2] } }
+    $1 == "floor" { floor = get("first"); if (waiting != "") printf "%.4f\n", waiting / ((before + floor) / 2); waiting = ""; before = floor; next }
+    $1 == kind { waiting = get(field); next }
+    { waiting = "" }' "$work/runs.txt"
+}
+median_of() { values "$1" "$2" | quartiles | cut -d' ' -f2; }
+floor_first=$(median_of floor first)
 echo
-echo "start to first paint, ms, medians of $runs warm runs (ratio to the floor's first paint)"
-printf '%-14s %9s %9s %9s %8s %8s\n' kind first page settled first/fl page/fl
+echo "start to first paint, ms, $runs rounds: median [quartiles]; ratios to the floor's first paint:"
+echo "of the medians, and the median [quartiles] of each start against the floors beside it"
+printf '%-14s %-23s %-23s %8s %8s %-21s %8s\n' kind first page settled first/fl "first/fl beside" page/fl
 for kind in "${kinds[@]}"; do
-  first=$(field "$kind" first)
-  page=$(field "$kind" page)
-  settled=$(field "$kind" settled)
-  [ "$kind" = floor ] && page=-
-  printf '%-14s %9s %9s %9s %8s %8s\n' "$kind" "$first" "$page" "$settled" \
-    "$(awk -v a="$first" -v b="$floor_first" 'BEGIN { printf "%.2f", a / b }')" \
-    "$([ "$page" = - ] && echo - || awk -v a="$page" -v b="$floor_first" 'BEGIN { printf "%.2f", a / b }')"
+  read -r q1 first q3 < <(values "$kind" first | quartiles)
+  if [ "$kind" = floor ]; then
+    page_text=-
+    page_ratio=-
+    beside_text=-
+  else
+    read -r p1 page p3 < <(values "$kind" page | quartiles)
+    page_text="$page [$p1 $p3]"
+    page_ratio=$(awk -v a="$page" -v b="$floor_first" 'BEGIN { printf "%.3f", a / b }')
+    read -r r1 ratio r3 < <(paired_ratios "$kind" first | quartiles)
+    beside_text=$(awk -v a="$ratio" -v b="$r1" -v c="$r3" 'BEGIN { printf "%.3f [%.3f %.3f]", a, b, c }')
+  fi
+  printf '%-14s %-23s %-23s %8s %8s %-21s %8s\n' "$kind" "$first [$q1 $q3]" "$page_text" \
+    "$(median_of "$kind" settled)" "$(awk -v a="$first" -v b="$floor_first" 'BEGIN { printf "%.3f", a / b }')" \
+    "$beside_text" "$page_ratio"
 done
+[ -n "${KEEP:-}" ] && echo "every start: $work/runs.txt"
 
 # --- the idle bar -----------------------------------------------------------
 wakeups() {

@@ -12,8 +12,8 @@
 
 #include "bar/frm_gp.h"
 #include "command_line.h"
+#include "later_icon_source.h"
 #include "logind_session.h"
-#include "platform/gio/gio_icon_source.h"
 #include "platform/gio/gio_shell.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_desktop.h"
@@ -97,9 +97,7 @@ int main(int argc, char** argv) {
   qx::QtDialogs dialogs;
   qx::GioShell shell;
   shell.SetHelpPage(desktop.HelpFile());
-  qx::GioIconSource icons;
-  icons.SetPixelScale(qx::WholeDevicePixelRatio());
-  icons.SetHelpPage(desktop.HelpFile());
+  qx::LaterIconSource icons(qx::WholeDevicePixelRatio(), desktop.HelpFile());
   qx::LogindSession session;
   qx::Platform platform{desktop, screen, dialogs, shell, icons, session};
   qx::SharedState state;

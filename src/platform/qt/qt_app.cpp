@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/qt/fonts.h"
+#include "platform/qt/x11_window_hints.h"
 
 namespace qx {
 namespace {
@@ -34,6 +35,8 @@ void PrepareBeforeApplication() {
 }
 
 void PrepareApplication(QApplication& app) {
+  // The window states' atoms are answered while the rest of the start-up runs.
+  AskWindowStateAtoms();
   if (std::getenv(kUnscaledMark) != nullptr) {
     gStartedUnscaled = true;
     unsetenv(kUnscaledMark);

@@ -377,17 +377,19 @@ void QtForm::ShowWidget() {
   if (!widget_->isVisible()) {
     // The states go with the window into its mapping; the window manager
     // forgets them when a window is hidden.
-    ApplyWindowStates(*widget_, WindowStates{!inTaskbar_, topmost_});
+    const bool neverMapped = widget_->winId() != shownWindow_;
+    ApplyWindowStates(*widget_, WindowStates{!inTaskbar_, topmost_}, neverMapped);
     aboveTold_ = topmost_;
   }
   widget_->show();
+  shownWindow_ = widget_->winId();
   mapChecks_ = 0;
   mapWatch_.start();
 }
 
 void QtForm::TellStacking() {
   if (!loaded_ || !widget_ || !widget_->isVisible() || aboveTold_ == topmost_) return;
-  ApplyWindowStates(*widget_, WindowStates{!inTaskbar_, topmost_});
+  ApplyWindowStates(*widget_, WindowStates{!inTaskbar_, topmost_}, false);
   aboveTold_ = topmost_;
 }
 

@@ -147,6 +147,7 @@ class QtForm : public Form {
   bool inTaskbar_ = false;
   bool topmost_ = false;
   bool aboveTold_ = false;  // what the window manager was last told
+  WId shownWindow_ = 0;     // the native window last shown
   bool loaded_ = true;
   Colour background_ = kFaceGrey;
   int left_ = 0;  // twips, as set

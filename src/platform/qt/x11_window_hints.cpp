@@ -21,7 +21,7 @@ xcb_connection_t* X11Connection() {
   return x11 ? x11->connection() : nullptr;
 }
 
-// The atoms the window states use, asked for in one round trip.
+// The atoms the window states use.
 constexpr const char* kStateAtomNames[] = {
     "WM_STATE",
     "_NET_WM_STATE",
@@ -32,30 +32,52 @@ constexpr const char* kStateAtomNames[] = {
 };
 
 // Atoms live as long as the server and the program has one connection: each
-// is asked for once, not at every showing. The first question asks for all
-// of the window states' atoms together, since each answer is a round trip.
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  static std::map<std::string, xcb_atom_t> known;
-  if (const auto at = known.find(name); at != known.end()) return at->second;
-  std::vector<std::pair<std::string, xcb_intern_atom_cookie_t>> asked;
-  const auto ask = [&](const char* wanted) {
-    if (known.count(wanted) != 0) return;
-    for (const auto& [askedName, cookie] : asked) {
-      if (askedName == wanted) return;
-    }
-    asked.emplace_back(
-        wanted, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(wanted)), wanted));
-  };
-  ask(name);
-  for (const char* stateName : kStateAtomNames) ask(stateName);
-  for (const auto& [askedName, cookie] : asked) {
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    if (reply && reply->atom != XCB_ATOM_NONE) known.emplace(askedName, reply->atom);
+// is asked for once, not at every showing. The window states' atoms are all
+// asked for together, and early: the answers are then in by the time the
+// first window is shown, instead of a round trip in the way of its paint.
+class AtomCache {
+ public:
+  void AskStateAtoms(xcb_connection_t* connection) {
+    for (const char* name : kStateAtomNames) Ask(connection, name);
   }
-  const auto at = known.find(name);
-  if (at == known.end()) return XCB_ATOM_NONE;
-  return at->second;
+
+  xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    if (const auto at = known_.find(name); at != known_.end()) return at->second;
+    Ask(connection, name);
+    AskStateAtoms(connection);
+    TakeAnswers(connection);
+    const auto at = known_.find(name);
+    return at == known_.end() ? xcb_atom_t{XCB_ATOM_NONE} : at->second;
+  }
+
+ private:
+  void Ask(xcb_connection_t* connection, const char* name) {
+    if (known_.count(name) != 0 || asked_.count(name) != 0) return;
+    asked_.emplace(name,
+                   xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name));
+  }
+
+  void TakeAnswers(xcb_connection_t* connection) {
+    for (const auto& [name, cookie] : asked_) {
+      std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+          xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+      // A name the server did not answer is asked for again next time.
+      if (reply && reply->atom != XCB_ATOM_NONE) known_.emplace(name, reply->atom);
+    }
+    asked_.clear();
+  }
+
+  std::map<std::string, xcb_atom_t> known_;
+  std::map<std::string, xcb_intern_atom_cookie_t> asked_;
+};
+
+AtomCache& Atoms() {
+  static AtomCache atoms;
+  return atoms;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  return Atoms().Atom(connection, name);
 }
 
 std::vector<xcb_atom_t> StatesOf(xcb_connection_t* connection, xcb_window_t window,
@@ -104,6 +126,19 @@ void SetInProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t
                       static_cast<uint32_t>(states.size()), states.data());
 }
 
+// The states that are on, added to a property that nothing but the program
+// has written yet.
+void AddToNewProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t netWmState,
+                      const std::vector<std::pair<xcb_atom_t, bool>>& wanted) {
+  std::vector<xcb_atom_t> states;
+  for (const auto& [state, on] : wanted) {
+    if (on) states.push_back(state);
+  }
+  if (states.empty()) return;
+  xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, netWmState, XCB_ATOM_ATOM, 32,
+                      static_cast<uint32_t>(states.size()), states.data());
+}
+
 // The EWMH request to add or remove up to two states of a managed window.
 void AskWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t netWmState,
                       bool add, xcb_atom_t first, xcb_atom_t second) {
@@ -125,7 +160,14 @@ void AskWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_ato
 
 bool HasX11() { return X11Connection() != nullptr; }
 
-void ApplyWindowStates(QWidget& window, const WindowStates& wanted) {
+void AskWindowStateAtoms() {
+  if (xcb_connection_t* connection = X11Connection()) {
+    Atoms().AskStateAtoms(connection);
+    xcb_flush(connection);
+  }
+}
+
+void ApplyWindowStates(QWidget& window, const WindowStates& wanted, bool neverMapped) {
   xcb_connection_t* connection = X11Connection();
   if (connection == nullptr) return;
   const auto id = static_cast<xcb_window_t>(window.winId());
@@ -135,14 +177,18 @@ void ApplyWindowStates(QWidget& window, const WindowStates& wanted) {
   const xcb_atom_t skipPager = Atom(connection, "_NET_WM_STATE_SKIP_PAGER");
   const xcb_atom_t above = Atom(connection, "_NET_WM_STATE_ABOVE");
   const xcb_atom_t staysOnTop = Atom(connection, "_NET_WM_STATE_STAYS_ON_TOP");
+  const std::vector<std::pair<xcb_atom_t, bool>> states = {{skipTaskbar, wanted.skipTaskbar},
+                                                           {skipPager, wanted.skipTaskbar},
+                                                           {above, wanted.above},
+                                                           {staysOnTop, wanted.above}};
   // Until the window manager has taken the window it reads the property; a
-  // request for a window it does not manage yet would be lost.
-  if (!IsManaged(connection, id)) {
-    SetInProperty(connection, id, netWmState,
-                  {{skipTaskbar, wanted.skipTaskbar},
-                   {skipPager, wanted.skipTaskbar},
-                   {above, wanted.above},
-                   {staysOnTop, wanted.above}});
+  // request for a window it does not manage yet would be lost. A window
+  // never mapped is managed by nobody and carries no states yet: nothing
+  // needs asking of the server before its first showing.
+  if (neverMapped) {
+    AddToNewProperty(connection, id, netWmState, states);
+  } else if (!IsManaged(connection, id)) {
+    SetInProperty(connection, id, netWmState, states);
   }
   if (window.isVisible()) {
     if (wanted.skipTaskbar)

@@ -14,11 +14,17 @@ struct WindowStates {
   bool above = false;        // above every window that is not above
 };
 
+// Asks the server for the atoms of the window states without waiting for the
+// answer, so that the first showing of a window need not wait for it. Once,
+// after the application object exists; nothing without X11.
+void AskWindowStateAtoms();
+
 // Puts the states on the window. An unmapped window carries them in its
 // _NET_WM_STATE, which Qt keeps and merges into when it maps the window; a
 // window the window manager manages is changed by asking the window manager.
-// Nothing without X11.
-void ApplyWindowStates(QWidget& window, const WindowStates& states);
+// neverMapped: the native window has not been shown since it was made, so
+// the server need not be asked what it carries. Nothing without X11.
+void ApplyWindowStates(QWidget& window, const WindowStates& states, bool neverMapped);
 
 // Whether a shown window is still unmapped and unmanaged: a window manager
 // that starts in the same instant can drop the request to map it. False
