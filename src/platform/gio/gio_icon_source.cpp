@@ -191,10 +191,13 @@ std::optional<QString> GioIconSource::FindExecutable(const QString& file) {
   const QString path = QFileInfo(file).absoluteFilePath();
   const auto identity = IdentityOfFile(path);
   if (identity) {
-    // A program, a Windows program included, and a desktop entry open themselves.
-    const auto head = ReadRegularFile(path, kAnySize, kHeadBytes);
-    if (QFileInfo(path).suffix().toLower() == u"desktop" || IsExecutable(path) ||
-        (head && LooksLikePeFile(head->bytes))) {
+    // A program, a Windows program included, and a desktop entry open
+    // themselves; the file is read only when its name and mode do not tell.
+    const auto isPeFile = [&path] {
+      const auto head = ReadRegularFile(path, kAnySize, kHeadBytes);
+      return head && LooksLikePeFile(head->bytes);
+    };
+    if (QFileInfo(path).suffix().toLower() == u"desktop" || IsExecutable(path) || isPeFile()) {
       return path;
     }
   }
