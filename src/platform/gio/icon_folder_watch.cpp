@@ -73,7 +73,12 @@ QStringList FolderWatch::TakeChanges(bool* all) {
   while (fd_ >= 0) {
     const ssize_t got = ::read(fd_, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;  // EAGAIN: nothing more queued
+    if (got < 0 && errno == EAGAIN) break;  // nothing more queued
+    // The queue cannot be read: anything may have changed.
+    if (got <= 0) {
+      *all = true;
+      break;
+    }
     for (ssize_t at = 0; at < got;) {
       const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);

@@ -29,7 +29,8 @@ class FolderWatch {
   bool Add(const QString& folder, const QString& root);
 
   // The folders reported changed since the last call, each once; `all` is
-  // set when the kernel dropped events, so that any folder may have changed.
+  // set when the kernel dropped events or the queue could not be read, so
+  // that any folder may have changed.
   QStringList TakeChanges(bool* all);
 
   // Stops every watch.
