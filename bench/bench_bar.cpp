@@ -2,7 +2,8 @@
 // are real files of this machine (real_icons.h): the first load of page 1
 // with nothing of the icons read yet, later loads of it, a flip to the next
 // page, and a flip after the bar sat idle for 10 s with its event loop
-// running (the icon theme's and the applications' watches as in the bar).
+// running (the icon theme's and the applications' watches as in the bar),
+// and flips with the profile's file spelt otherwise than asked.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -23,10 +24,15 @@ namespace {
 QTemporaryDir* gFixtures = nullptr;
 
 struct Bar {
-  explicit Bar(qx::IconSource& icons) : test(&icons) {
-    qx::test::WriteFileBytes(test.GpIni(), profile);
-    // A profile as the bar finds it: written a while ago, not a moment before.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The profile's file may be spelt otherwise than the bar asks for it, as
+  // a copy from a Windows disk can be.
+  explicit Bar(qx::IconSource& icons, const QString& spelling = QStringLiteral("Gp.INI"))
+      : test(&icons) {
+    qx::test::WriteFileBytes(test.folder.filePath(spelling), profile);
+    // A profile as the bar finds it: written a while ago, not a moment
+    // before; a folder's listing is kept from a few seconds after its change.
+    const bool asAsked = spelling == u"Gp.INI";
+    std::this_thread::sleep_for(std::chrono::milliseconds(asAsked ? 100 : 3100));
     bar = std::make_unique<qx::FrmGp>(test.platform, test.state);
     bar->Load();
     bar->DrawIconsLeftOpen();
@@ -76,6 +82,17 @@ void BM_PageFlip(benchmark::State& state) {
 }
 BENCHMARK(BM_PageFlip)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
+void BM_PageFlipSpeltOtherwise(benchmark::State& state) {
+  qx::GioIconSource icons;
+  Bar bar(icons, QStringLiteral("Gp.ini"));
+  ShowEveryPage(bar);
+  for (auto _ : state) bar.Flip();
+}
+BENCHMARK(BM_PageFlipSpeltOtherwise)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
 void SitIdle(int ms) {
   QEventLoop idle;
   QTimer::singleShot(ms, &idle, &QEventLoop::quit);
@@ -100,7 +117,7 @@ void BM_PageFlipAfterIdle(benchmark::State& state) {
 BENCHMARK(BM_PageFlipAfterIdle)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(7)
+    ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

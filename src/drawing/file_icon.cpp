@@ -7,7 +7,9 @@ bool DrawFileIcon(Surface& surface, IconSource& icons, int x, int y, const QStri
   const int leftOpen = icons.LeftOpen();
   auto icon = icons.SmallIcon(file, index);
   if (!icon) {
-    if (const auto program = icons.FindExecutable(file)) icon = icons.SmallIcon(*program, index);
+    // A program opens itself: its icon was just asked for.
+    const auto program = icons.FindExecutable(file);
+    if (program && *program != file) icon = icons.SmallIcon(*program, index);
   }
   // A part of the answer may still change what the whole one is.
   if (icons.LeftOpen() != leftOpen) return false;

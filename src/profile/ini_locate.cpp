@@ -6,6 +6,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "profile/ini_errors.h"
 #include "profile/ini_file.h"
@@ -15,6 +16,11 @@ namespace {
 
 // As many links as the kernel follows in one path lookup.
 constexpr int kMaxLinkHops = 40;
+// The coarsest clock a folder's times come from: FAT's two seconds, and a
+// second more for a file server's clock running behind ours.
+constexpr qint64 kFolderTimeGrainNs = 3'000'000'000;
+// Gp.INI, Pg.INI and the swap's two scratch files.
+constexpr std::size_t kKeptSpellings = 8;
 
 void SplitPath(const QByteArray& path, QByteArray* folder, QByteArray* name) {
   const qsizetype slash = path.lastIndexOf('/');
@@ -48,6 +54,55 @@ QByteArray FindFoldedName(const QByteArray& folder, const QByteArray& name) {
   return best;
 }
 
+// The spelling a folder listing found for a wanted name, or that there is
+// none, kept while the folder is as it was then: a file spelt otherwise
+// than asked (a copy from a Windows disk), or a missing one, would else
+// make every read list the folder. It is kept only when the folder was
+// listed well after its last change, so that a later change cannot leave
+// the folder's times as they were.
+struct KeptSpelling {
+  QByteArray folder;
+  QByteArray wanted;
+  QByteArray found;
+  FileIdentity folderIdentity;
+};
+
+std::vector<KeptSpelling>& KeptSpellings() {
+  thread_local std::vector<KeptSpelling> kept;
+  return kept;
+}
+
+// Sets `looked` when it looked at the file of the spelling found, into `status`.
+QByteArray FoundSpelling(const QByteArray& folder, const QByteArray& name, struct stat* status,
+                         bool* looked) {
+  struct stat folderStatus {};
+  if (stat(folder.constData(), &folderStatus) != 0) return FindFoldedName(folder, name);
+  const FileIdentity identity = IdentityOf(folderStatus);
+  std::vector<KeptSpelling>& kept = KeptSpellings();
+  const auto same = std::find_if(kept.begin(), kept.end(), [&](const KeptSpelling& spelling) {
+    return spelling.folder == folder && spelling.wanted == name;
+  });
+  if (same != kept.end()) {
+    if (same->folderIdentity == identity) {
+      if (same->found.isEmpty()) return {};
+      // The kept file itself must still be there, whatever the folder's times say.
+      if (lstat(JoinPath(folder, same->found).constData(), status) == 0) {
+        *looked = true;
+        return same->found;
+      }
+    }
+    kept.erase(same);
+  }
+  const qint64 listedAt = WallClockNs();
+  const QByteArray found = FindFoldedName(folder, name);
+  const qint64 changedAt = std::max(identity.mtimeNs, identity.ctimeNs);
+  if (changedAt + kFolderTimeGrainNs <= listedAt) {
+    if (kept.size() >= kKeptSpellings) kept.erase(kept.begin());
+    kept.push_back({folder, name, found, identity});
+  }
+  return found;
+}
+
 bool ReadLink(const QByteArray& path, qsizetype sizeHint, QByteArray* target) {
   QByteArray buffer(std::max<qsizetype>(sizeHint, 255) + 1, '\0');
   for (;;) {
@@ -73,14 +128,17 @@ bool LocateProfile(const QString& file, ProfilePath* where, QString* reason) {
   QByteArray name;
   SplitPath(path, &folder, &name);
   struct stat status {};
-  if (lstat(path.constData(), &status) != 0 && errno == ENOENT) {
-    const QByteArray match = FindFoldedName(folder, name);
+  bool looked = lstat(path.constData(), &status) == 0;
+  if (!looked && errno == ENOENT) {
+    const QByteArray match = FoundSpelling(folder, name, &status, &looked);
     if (!match.isEmpty()) path = JoinPath(folder, match);
   }
   for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
     SplitPath(path, &where->folder, &where->name);
     where->path = path;
-    where->exists = lstat(path.constData(), &status) == 0;
+    // The file as spelt was looked at just above.
+    where->exists = looked || lstat(path.constData(), &status) == 0;
+    looked = false;
     if (!where->exists) {
       where->status = {};
       return true;

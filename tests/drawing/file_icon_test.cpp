@@ -52,7 +52,8 @@ TEST_F(DrawFileIconTest, ADocumentShowsTheSameIconNumberOfItsProgram) {
 }
 
 TEST_F(DrawFileIconTest, NothingIsDrawnWhenNeitherTheFileNorItsProgramHasTheIcon) {
-  // A program is its own program: with too few icons it shows nothing.
+  // A program is its own program: with too few icons it shows nothing, and
+  // its icon is asked for once.
   icons_.programs["/apps/tool.exe"] = "/apps/tool.exe";
   icons_.iconsByFileAndIndex[{"/apps/tool.exe", 0}] = SolidIcon(kIconColour);
   icons_.programs["/docs/odd.xyz"] = "/apps/viewer";
@@ -61,8 +62,8 @@ TEST_F(DrawFileIconTest, NothingIsDrawnWhenNeitherTheFileNorItsProgramHasTheIcon
     DrawFileIcon(surface_, icons_, 4, 4, file, 1);
     EXPECT_EQ(ChangedPixels(surface_), 0) << file.toStdString();
   }
-  EXPECT_EQ(icons_.asked, (QStringList{"/apps/tool.exe", "/apps/tool.exe", "/docs/odd.xyz",
-                                       "/apps/viewer", "/missing/file.txt", ""}));
+  EXPECT_EQ(icons_.asked, (QStringList{"/apps/tool.exe", "/docs/odd.xyz", "/apps/viewer",
+                                       "/missing/file.txt", ""}));
 }
 
 TEST_F(DrawFileIconTest, TransparentPixelsKeepWhatTheCallerDrew) {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QStringDecoder>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <set>
 #include <utility>
 
 #include "platform/colour.h"
+#include "platform/cp932.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_surface.h"
 
@@ -210,6 +213,19 @@ TEST(SurfaceText, ByteCountTakesWholeCharactersOfCp932) {
     EXPECT_EQ(Cp932Prefix(QString::fromUtf8(c.text), c.bytes), QString::fromUtf8(c.shown))
         << c.text << " " << c.bytes;
   }
+}
+
+// Printable ASCII is cut without the code page; it must cut as the code page does.
+TEST(SurfaceText, PrintableAsciiIsCutAsItsCp932Bytes) {
+  QString ascii;
+  for (char16_t c = 0x20; c < 0x7F; ++c) ascii += QChar(c);
+  ASSERT_EQ(ToCp932(ascii), ascii.toLatin1());
+  for (int bytes : {-1, 0, 1, 50, 95, 96}) {
+    QStringDecoder decoder("Windows-31J");
+    const QString throughTheCodePage = decoder.decode(ToCp932(ascii).left(std::max(0, bytes)));
+    EXPECT_EQ(Cp932Prefix(ascii, bytes), throughTheCodePage) << bytes;
+  }
+  EXPECT_EQ(Cp932Prefix(QStringLiteral("a\tb"), 2), QStringLiteral("a\t"));
 }
 
 class SurfaceTextTest : public ::testing::Test {

@@ -243,6 +243,17 @@ TEST_F(GioIcons, AChangedIconFileShowsItsNewIconAtTheNextLookup) {
                                  QFileDevice::FileModificationTime));
   }
   EXPECT_EQ(At(icons_.SmallIcon(file, 0)), Solid(kBlue));
+  // A file of no icon kind, asked again, that becomes an icon file.
+  const QString plain = Write("becomes.bin", "some text\n");
+  EXPECT_EQ(At(icons_.SmallIcon(plain, 0)), kNone);
+  EXPECT_EQ(At(icons_.SmallIcon(plain, 0)), kNone);
+  {
+    QSaveFile replaced(plain);
+    ASSERT_TRUE(replaced.open(QIODevice::WriteOnly));
+    replaced.write(MakeIco({SolidDib(16, kRed)}));
+    ASSERT_TRUE(replaced.commit());
+  }
+  EXPECT_EQ(At(icons_.SmallIcon(plain, 0)), Solid(kRed));
 
   const QString png = Write("icon.png", SolidPng(16, Qt::red));
   const QString entry = Write("uses.desktop", App(png));

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 
 #include "platform/gio/icon_theme.h"
 #include "platform/icons/icon_theme_cache.h"
@@ -194,6 +196,61 @@ TEST_F(ThemeCache, KeptAnswersFollowAFolderOrCacheThatChanged) {
   EXPECT_EQ(probed.FindIcon(name), probed_.path() + file);
   const DataFolders cachedFolders(cached_.path());
   EXPECT_EQ(cached.FindIcon(name), cached_.path() + file);
+}
+
+// Folders looked into are watched, so the answers follow however a folder
+// changes: a file removed, a folder on the way replaced, a folder made
+// again, a folder that was missing made.
+TEST(ThemeFolders, KeptAnswersFollowEveryKindOfFolderChange) {
+  QTemporaryDir data;
+  const QString icons = data.path() + "/icons/";
+  struct Case {
+    const char* theme;
+    bool deepAtFirst;
+    std::function<void(const QString& theme)> change;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"qx-removed", true,
+       [](const QString& theme) { QFile::remove(theme + "/16x16/apps/deep/qx-a.png"); },
+       "/32x32/apps/qx-a.png"},
+      {"qx-replaced", true,
+       [](const QString& theme) {
+         ASSERT_TRUE(QDir().rename(theme + "/16x16/apps", theme + "/16x16/old"));
+         ASSERT_TRUE(QDir().mkpath(theme + "/16x16/apps/deep"));
+       },
+       "/32x32/apps/qx-a.png"},
+      {"qx-made-again", true,
+       [](const QString& theme) {
+         ASSERT_TRUE(QDir(theme + "/16x16/apps/deep").removeRecursively());
+         WriteTestFile(theme + "/16x16/apps/deep/qx-a.svg", "icon");
+       },
+       "/16x16/apps/deep/qx-a.svg"},
+      {"qx-made", false,
+       [](const QString& theme) { WriteTestFile(theme + "/16x16/apps/deep/qx-a.xpm", "icon"); },
+       "/16x16/apps/deep/qx-a.xpm"},
+  };
+  for (const Case& c : cases) {
+    const QString theme = icons + c.theme;
+    WriteTestFile(theme + "/index.theme",
+                  "[Icon Theme]\nName=Deep\nDirectories=16x16/apps/deep,32x32/apps\n"
+                  "[16x16/apps/deep]\nSize=16\n[32x32/apps]\nSize=32\n");
+    WriteTestFile(theme + "/32x32/apps/qx-a.png", "icon");
+    if (c.deepAtFirst) WriteTestFile(theme + "/16x16/apps/deep/qx-a.png", "icon");
+  }
+  const DataFolders folders(data.path());
+  std::vector<std::unique_ptr<IconThemeLookup>> lookups;
+  for (const Case& c : cases) {
+    lookups.push_back(std::make_unique<IconThemeLookup>(QString(c.theme)));
+    const QString first = c.deepAtFirst ? "/16x16/apps/deep/qx-a.png" : "/32x32/apps/qx-a.png";
+    EXPECT_EQ(lookups.back()->FindIcon("qx-a"), icons + c.theme + first) << c.theme;
+  }
+  for (const Case& c : cases) c.change(icons + c.theme);
+  QThread::msleep(2100);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(lookups[i]->FindIcon("qx-a"), icons + cases[i].theme + cases[i].expected)
+        << cases[i].theme;
+  }
 }
 
 // The installed themes through their caches, against a tree of links to

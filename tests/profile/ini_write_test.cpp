@@ -1,4 +1,9 @@
 // What writes and deletes do to the file, byte for byte.
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
 #include "profile_fixture.h"
 
 namespace qx::testing {
@@ -106,6 +111,73 @@ TEST_F(WriteTest, TwoSpellingsWriteOneFile) {
   EXPECT_EQ(Entries(), QStringList{QStringLiteral("Gp.INI")});
   EXPECT_EQ(ReadIni(QStringLiteral("GpTool"), QStringLiteral("AppName1"), Path("Gp.INI")),
             QStringLiteral("x"));
+}
+
+// The spelling found for a name, or that there is none, is kept while its
+// folder stays as it was; every change of the folder is seen at the next
+// read or write.
+TEST(Spellings, AKeptSpellingFollowsEveryChangeOfItsFolder) {
+  const QString kSection = QStringLiteral("A");
+  const QString kKey = QStringLiteral("k");
+  const auto put = [](const QString& path, const char* value) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray("[A]\r\nk=") + value + "\r\n");
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const QString& folder)> change;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", [](const QString&) {}, "old"},
+      {"replaced by a rename",
+       [&](const QString& folder) {
+         put(folder + "/new", "new");
+         ASSERT_EQ(std::rename(QFile::encodeName(folder + "/new").constData(),
+                               QFile::encodeName(folder + "/Gp.ini").constData()),
+                   0);
+       },
+       "new"},
+      {"a spelling first in byte order added",
+       [&](const QString& folder) { put(folder + "/GP.INI", "first"); }, "first"},
+      {"the exact spelling added", [&](const QString& folder) { put(folder + "/Gp.INI", "exact"); },
+       "exact"},
+      {"renamed to another spelling",
+       [](const QString& folder) {
+         ASSERT_TRUE(QFile::rename(folder + "/Gp.ini", folder + "/gp.ini"));
+       },
+       "old"},
+      {"removed", [](const QString& folder) { QFile::remove(folder + "/Gp.ini"); }, ""},
+  };
+  std::vector<std::unique_ptr<QTemporaryDir>> folders;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    folders.push_back(std::make_unique<QTemporaryDir>());
+    put(folders.back()->filePath("Gp.ini"), "old");
+  }
+  // And a folder without the file, where one is made later.
+  const QTemporaryDir empty;
+  ini::SharedCache().Clear();
+  // A folder is trusted to show its changes in its times only a while after
+  // the last one.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+  for (const auto& folder : folders) {
+    EXPECT_EQ(ReadIni(kSection, kKey, folder->filePath("Gp.INI")), QStringLiteral("old"));
+  }
+  EXPECT_EQ(ReadIni(kSection, kKey, empty.filePath("Gp.INI")), QString());
+  for (size_t i = 0; i < cases.size(); ++i) cases[i].change(folders[i]->path());
+  put(empty.filePath("gP.iNi"), "made");
+  EXPECT_EQ(ReadIni(kSection, kKey, empty.filePath("Gp.INI")), QStringLiteral("made"));
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(ReadIni(kSection, kKey, folders[i]->filePath("Gp.INI")),
+              QString::fromLatin1(cases[i].expected))
+        << cases[i].what;
+  }
+  // A write goes to the file that is read.
+  const QString folder = folders.front()->path();
+  ASSERT_TRUE(WriteIni(kSection, kKey, QStringLiteral("written"), folder + "/Gp.INI").ok);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Gp.ini")});
+  EXPECT_EQ(ReadIni(kSection, kKey, folder + "/gp.INI"), QStringLiteral("written"));
 }
 
 TEST_F(WriteTest, DeletingFromAMissingFileCreatesNothing) {

@@ -60,6 +60,11 @@ std::optional<PixelImage> GioIconSource::SmallIcon(const QString& file, int inde
     return index == 0 ? FromIconNameOf(kept->icon) : std::nullopt;
   }
 
+  if (const auto plain = plainFiles_.constFind(file);
+      plain != plainFiles_.constEnd() && *plain == *identity) {
+    return FromPlainFile(file, index);
+  }
+
   const auto head = ReadRegularFile(file, kAnySize, kHeadBytes);
   if (!head) return std::nullopt;
   const QString suffix = QFileInfo(file).suffix().toLower();
@@ -76,8 +81,16 @@ std::optional<PixelImage> GioIconSource::SmallIcon(const QString& file, int inde
   if (index != 0) return std::nullopt;
   if (ico) return FromContainer(file, 0, Container::kIco);
   if (IsReadableImage(head->bytes, suffix)) return FromContainer(file, 0, Container::kImage);
-  if (IsExecutable(file)) return FromProgram(file);
-  return std::nullopt;
+  if (plainFiles_.size() >= kMaxExtracted) plainFiles_.clear();
+  plainFiles_.insert(file, head->identity);
+  return FromPlainFile(file, 0);
+}
+
+// A file of no icon kind: a program's icon is found by its name; a
+// document has none of its own.
+std::optional<PixelImage> GioIconSource::FromPlainFile(const QString& file, int index) {
+  if (index != 0 || !IsExecutable(file)) return std::nullopt;
+  return FromProgram(file);
 }
 
 qint64 GioIconSource::SizeBound(Container container) {
@@ -191,10 +204,13 @@ std::optional<QString> GioIconSource::FindExecutable(const QString& file) {
   const QString path = QFileInfo(file).absoluteFilePath();
   const auto identity = IdentityOfFile(path);
   if (identity) {
-    // A program, a Windows program included, and a desktop entry open themselves.
-    const auto head = ReadRegularFile(path, kAnySize, kHeadBytes);
-    if (QFileInfo(path).suffix().toLower() == u"desktop" || IsExecutable(path) ||
-        (head && LooksLikePeFile(head->bytes))) {
+    // A program, a Windows program included, and a desktop entry open
+    // themselves; the file is read only when its name and mode do not tell.
+    const auto isPeFile = [&path] {
+      const auto head = ReadRegularFile(path, kAnySize, kHeadBytes);
+      return head && LooksLikePeFile(head->bytes);
+    };
+    if (QFileInfo(path).suffix().toLower() == u"desktop" || IsExecutable(path) || isPeFile()) {
       return path;
     }
   }

@@ -70,6 +70,7 @@ class GioIconSource : public IconSource {
   // The Icon of a desktop entry, kept for this version of the file.
   QString KeepEntryIcon(const QString& file, const FileBytes& text);
   std::optional<PixelImage> FromIconNameOf(const QString& entryIcon);
+  std::optional<PixelImage> FromPlainFile(const QString& file, int index);
   std::optional<PixelImage> FromProgram(const QString& file);
   std::optional<PixelImage> FromIconName(const QString& name);
   std::optional<PixelImage> FromIconName(const QString& name, int side);
@@ -89,6 +90,9 @@ class GioIconSource : public IconSource {
     QString icon;
   };
   QHash<QString, EntryIcon> entryIcons_;
+  // Files whose content is of no icon kind (programs of this system,
+  // documents), by the version read: their heads are not read again.
+  QHash<QString, FileIdentity> plainFiles_;
   bool appsPutOff_ = false;
   int leftOpen_ = 0;
 };

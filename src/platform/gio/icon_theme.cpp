@@ -106,13 +106,28 @@ void IconThemeLookup::RecheckLookedAt() {
       ++generation_;
     }
   }
-  for (auto folder = probedFolders_.begin(); folder != probedFolders_.end(); ++folder) {
-    if (folder->checked == Clock::time_point()) continue;
-    if (IdentityOfPath(folder.key()) != folder->identity) {
-      folder->checked = Clock::time_point();
-      ++generation_;
+  bool all = false;
+  for (const QString& path : watch_.TakeChanges(&all)) {
+    if (const auto folder = probedFolders_.find(path); folder != probedFolders_.end()) {
+      FolderChanged(*folder);
     }
   }
+  for (auto folder = probedFolders_.begin(); folder != probedFolders_.end(); ++folder) {
+    if (folder->checked == Clock::time_point()) continue;
+    const bool changed = folder->watched ? all : IdentityOfPath(folder.key()) != folder->identity;
+    if (changed) {
+      FolderChanged(*folder);
+    }
+  }
+}
+
+// Looked at again at its next use, with nothing of it kept: a change within
+// one tick of the file times' clock can leave the folder's times as they were.
+void IconThemeLookup::FolderChanged(Folder& folder) {
+  folder.checked = Clock::time_point();
+  folder.watched = false;
+  folder.probed.clear();
+  ++generation_;
 }
 
 std::optional<QString> IconThemeLookup::FindAnywhere(const QString& plain, int side) {
@@ -120,7 +135,7 @@ std::optional<QString> IconThemeLookup::FindAnywhere(const QString& plain, int s
     if (auto found = FindInTheme(theme, plain, side)) return found;
   }
   for (const QString& folder : pixmapFolders_) {
-    if (auto found = FindInFolder(folder, plain)) return found;
+    if (auto found = FindInFolder(folder, folder, plain)) return found;
   }
   return std::nullopt;
 }
@@ -162,7 +177,7 @@ std::optional<QString> IconThemeLookup::FindInTheme(Theme& theme, const QString&
     for (qsizetype i = 0; i < theme.roots.size(); ++i) {
       const int cached = answers[i].cache ? answers[i].cache->folderOf[folder] : -1;
       if (cached < 0) {
-        if (auto found = FindInFolder(base(i, folder), name)) return found;
+        if (auto found = FindInFolder(base(i, folder), theme.roots[i], name)) return found;
         continue;
       }
       for (const IconThemeCache::Image& image : answers[i].images) {
@@ -221,14 +236,19 @@ const IconThemeLookup::Cache& IconThemeLookup::CacheOf(const Theme& theme, const
   return cache;
 }
 
-IconThemeLookup::Folder& IconThemeLookup::FolderAt(const QString& path) {
+// A theme's root is checked with the theme's sources; the folders below it
+// on the way to this one are watched with it.
+IconThemeLookup::Folder& IconThemeLookup::FolderAt(const QString& path, const QString& root) {
   const Clock::time_point now = Clock::now();
   Folder& folder = probedFolders_[path];
-  if (folder.checked != Clock::time_point() && now - folder.checked < kRecheckInterval) {
+  if (folder.checked != Clock::time_point() &&
+      (folder.watched || now - folder.checked < kRecheckInterval)) {
     return folder;
   }
   const bool first = folder.checked == Clock::time_point();
   folder.checked = now;
+  // Watched before it is looked at, so that no change falls in between.
+  folder.watched = watch_.Add(path, root);
   const auto identity = IdentityOfPath(path);
   if (!first && identity == folder.identity) return folder;
   if (!first) ++generation_;
@@ -237,8 +257,9 @@ IconThemeLookup::Folder& IconThemeLookup::FolderAt(const QString& path) {
   return folder;
 }
 
-std::optional<QString> IconThemeLookup::FindInFolder(const QString& path, const QString& name) {
-  Folder& folder = FolderAt(path);
+std::optional<QString> IconThemeLookup::FindInFolder(const QString& path, const QString& root,
+                                                     const QString& name) {
+  Folder& folder = FolderAt(path, root);
   if (!folder.identity) return std::nullopt;
   auto probed = folder.probed.constFind(name);
   if (probed == folder.probed.constEnd()) {
@@ -294,6 +315,8 @@ void IconThemeLookup::LoadThemes() {
   themes_.clear();
   caches_.clear();
   answers_.clear();
+  probedFolders_.clear();
+  watch_.Clear();
   ++generation_;
   themeSources_.clear();
   QSet<QString> seen;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gio/icon_files.h"
+#include "platform/gio/icon_folder_watch.h"
 #include "platform/icons/icon_picture.h"
 #include "platform/icons/icon_theme_cache.h"
 #include "platform/icons/icon_theme_index.h"
@@ -29,7 +30,9 @@ namespace qx {
 // covers while it is not older than the theme's folder; elsewhere only the
 // wanted file names are looked for, never a whole folder listed. Caches,
 // answers, theme indexes and settings are kept and looked at again when
-// they change, at most every couple of seconds.
+// they change, at most every couple of seconds; the folders looked into
+// report their changes through the kernel's watches, so that this costs
+// next to nothing however long the bar sat idle.
 class IconThemeLookup {
  public:
   // An empty theme name takes the desktop's current theme.
@@ -63,6 +66,7 @@ class IconThemeLookup {
   struct Folder {
     std::optional<FileIdentity> identity;  // nothing when missing
     Clock::time_point checked;
+    bool watched = false;        // the kernel reports its changes
     QHash<QString, int> probed;  // name → index of its extension, -1 for none
   };
 
@@ -77,8 +81,10 @@ class IconThemeLookup {
   std::optional<QString> FindAnywhere(const QString& plain, int side);
   std::optional<QString> FindInTheme(Theme& theme, const QString& name, int side);
   const Cache& CacheOf(const Theme& theme, const QString& root);
-  Folder& FolderAt(const QString& folder);
-  std::optional<QString> FindInFolder(const QString& folder, const QString& name);
+  void FolderChanged(Folder& folder);
+  Folder& FolderAt(const QString& folder, const QString& root);
+  std::optional<QString> FindInFolder(const QString& folder, const QString& root,
+                                      const QString& name);
 
   QString wantedTheme_;
   QStringList baseFolders_;
@@ -91,6 +97,7 @@ class IconThemeLookup {
   bool themesLoaded_ = false;
   std::map<QString, Cache> caches_;  // a map: FindInTheme holds on to several at once
   QHash<QString, Folder> probedFolders_;
+  FolderWatch watch_;
   // Whole answers by name and side, while no cache or folder they came
   // from has changed.
   struct Answer {

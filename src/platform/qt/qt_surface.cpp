@@ -136,6 +136,10 @@ void CheckPicture(const PixelImage& picture) {
 }  // namespace
 
 QString Cp932Prefix(const QString& text, int byteCount) {
+  // Printable ASCII, as a page number, is one byte a character in the code page.
+  const bool printableAscii = std::all_of(
+      text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+  if (printableAscii) return byteCount > 0 ? text.left(byteCount) : QString();
   const QByteArray bytes = ToCp932(text);
   qsizetype end = 0;
   while (end < bytes.size()) {
