@@ -173,6 +173,29 @@ TEST_F(ThemeCache, AFreshCacheAnswersAStaleOrDamagedOneIsPassedBy) {
             QStringList{"<data>/icons/hicolor/32x32/apps/qx-1.svg"});
 }
 
+// A fresh cache lists the folders that held icons when it was made; a
+// folder it does not list is taken to hold none and is not looked into,
+// as GTK does, until the theme's folder is newer than its cache.
+TEST_F(ThemeCache, AFolderAFreshCacheDoesNotListIsNotLookedInto) {
+  const QString theme = cached_.path() + "/icons/qxsparse";
+  WriteTestFile(theme + "/index.theme",
+                "[Icon Theme]\nName=Sparse\nDirectories=16x16/apps,24x24/apps\n"
+                "[16x16/apps]\nSize=16\nType=Fixed\n[24x24/apps]\nSize=24\nType=Fixed\n");
+  WriteTestFile(theme + "/16x16/apps/qx-listed.png", "icon");
+  ASSERT_TRUE(QDir().mkpath(theme + "/24x24/apps"));
+  ASSERT_TRUE(MakeCache(theme));
+  WriteTestFile(theme + "/24x24/apps/qx-unlisted.png", "icon");
+  Touch(theme, -5);
+  Touch(theme + "/icon-theme.cache", 0);
+  const std::vector<Query> queries = {{"qx-listed", 16}, {"qx-unlisted", 24}};
+  EXPECT_EQ(Answers("qxsparse", cached_.path(), queries),
+            (QStringList{"<data>/icons/qxsparse/16x16/apps/qx-listed.png", "-"}));
+  Touch(theme, 5);
+  EXPECT_EQ(Answers("qxsparse", cached_.path(), queries),
+            (QStringList{"<data>/icons/qxsparse/16x16/apps/qx-listed.png",
+                         "<data>/icons/qxsparse/24x24/apps/qx-unlisted.png"}));
+}
+
 // Answers are kept until a folder or cache they came from changes, which
 // is looked at every couple of seconds.
 TEST_F(ThemeCache, KeptAnswersFollowAFolderOrCacheThatChanged) {

@@ -175,11 +175,15 @@ std::optional<QString> IconThemeLookup::FindInTheme(Theme& theme, const QString&
   };
   for (const int folder : FoldersFor(theme, side)) {
     for (qsizetype i = 0; i < theme.roots.size(); ++i) {
-      const int cached = answers[i].cache ? answers[i].cache->folderOf[folder] : -1;
-      if (cached < 0) {
+      if (!answers[i].cache) {
         if (auto found = FindInFolder(base(i, folder), theme.roots[i], name)) return found;
         continue;
       }
+      // A fresh cache lists every folder that held an icon when it was
+      // made; one it does not list had none, and is not looked into, as
+      // GTK has it (hicolor alone has hundreds of empty folders).
+      const int cached = answers[i].cache->folderOf[folder];
+      if (cached < 0) continue;
       for (const IconThemeCache::Image& image : answers[i].images) {
         if (image.folder != cached) continue;
         for (const auto& [suffix, extension] : kCachedExtensions) {
