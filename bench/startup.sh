@@ -280,4 +280,4 @@ echo
 echo "idle over ${idle_seconds} s (ticks of $(getconf CLK_TCK) a second)"
 idle_report floor "$floor"
 idle_report full "$work/full/qxbar"
-[ -n "$base" ] && idle_report full-base "$work/full-base/qxbar"
+if [ -n "$base" ]; then idle_report full-base "$work/full-base/qxbar"; fi
