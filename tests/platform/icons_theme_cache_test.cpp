@@ -221,9 +221,9 @@ TEST_F(ThemeCache, KeptAnswersFollowAFolderOrCacheThatChanged) {
   EXPECT_EQ(cached.FindIcon(name), cached_.path() + file);
 }
 
-// Folders looked into are watched, so the answers follow however a folder
-// changes: a file removed, a folder on the way replaced, a folder made
-// again, a folder that was missing made.
+// Folders looked into again are watched, so the answers follow however a
+// folder changes: a file removed, a folder on the way replaced, a folder
+// made again, a folder that was missing made.
 TEST(ThemeFolders, KeptAnswersFollowEveryKindOfFolderChange) {
   QTemporaryDir data;
   const QString icons = data.path() + "/icons/";
@@ -268,6 +268,9 @@ TEST(ThemeFolders, KeptAnswersFollowEveryKindOfFolderChange) {
     const QString first = c.deepAtFirst ? "/16x16/apps/deep/qx-a.png" : "/32x32/apps/qx-a.png";
     EXPECT_EQ(lookups.back()->FindIcon("qx-a"), icons + c.theme + first) << c.theme;
   }
+  // Folders are watched from their first recheck on.
+  QThread::msleep(2100);
+  for (auto& lookup : lookups) EXPECT_TRUE(lookup->FindIcon("qx-a").has_value());
   for (const Case& c : cases) c.change(icons + c.theme);
   QThread::msleep(2100);
   for (size_t i = 0; i < cases.size(); ++i) {

@@ -114,10 +114,15 @@ void IconThemeLookup::RecheckLookedAt() {
   }
   for (auto folder = probedFolders_.begin(); folder != probedFolders_.end(); ++folder) {
     if (folder->checked == Clock::time_point()) continue;
-    const bool changed = folder->watched ? all : IdentityOfPath(folder.key()) != folder->identity;
-    if (changed) {
-      FolderChanged(*folder);
+    if (folder->watched) {
+      if (all) FolderChanged(*folder);
+      continue;
     }
+    // Watched from its first recheck on, before it is looked at, so that no
+    // change falls in between: a folder looked into once, as a page at
+    // start-up does with dozens, costs no watch.
+    folder->watched = watch_.Add(folder.key(), folder->root);
+    if (IdentityOfPath(folder.key()) != folder->identity) FolderChanged(*folder);
   }
 }
 
@@ -251,8 +256,9 @@ IconThemeLookup::Folder& IconThemeLookup::FolderAt(const QString& path, const QS
   }
   const bool first = folder.checked == Clock::time_point();
   folder.checked = now;
-  // Watched before it is looked at, so that no change falls in between.
-  folder.watched = watch_.Add(path, root);
+  folder.root = root;
+  // Watched from its first recheck on, as in RecheckLookedAt.
+  if (!first) folder.watched = watch_.Add(path, root);
   const auto identity = IdentityOfPath(path);
   if (!first && identity == folder.identity) return folder;
   if (!first) ++generation_;

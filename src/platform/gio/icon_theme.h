@@ -67,6 +67,7 @@ class IconThemeLookup {
     std::optional<FileIdentity> identity;  // nothing when missing
     Clock::time_point checked;
     bool watched = false;        // the kernel reports its changes
+    QString root;                // of its theme, which is checked with the theme
     QHash<QString, int> probed;  // name → index of its extension, -1 for none
   };
 
