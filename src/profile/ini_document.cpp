@@ -92,24 +92,6 @@ void ShrinkIfWasteful(std::vector<T>& table) {
   if (table.capacity() > table.size() + table.size() / 8) table.shrink_to_fit();
 }
 
-// The first place of the byte from a place on, or -1; eight bytes a step,
-// as the names before the "=" of a line are short and a call costs more.
-qsizetype FindByte(QByteArrayView bytes, qsizetype from, char wanted) {
-  const char* data = bytes.data();
-  const qsizetype size = bytes.size();
-  qsizetype pos = from;
-  for (; pos + 8 <= size; pos += 8) {
-    quint64 word = 0;
-    std::memcpy(&word, data + pos, 8);
-    const quint64 marks = MatchingBytes(qFromLittleEndian(word), wanted);
-    if (marks != 0) return pos + std::countr_zero(marks) / 8;
-  }
-  for (; pos < size; ++pos) {
-    if (data[pos] == wanted) return pos;
-  }
-  return -1;
-}
-
 // Up to eight bytes, the first in the low byte; zeros after the end.
 quint64 LoadWord(const char* data, qsizetype length) {
   quint64 word = 0;
@@ -120,6 +102,22 @@ quint64 LoadWord(const char* data, qsizetype length) {
   for (qsizetype i = 0; i < length; ++i)
     word |= static_cast<quint64>(static_cast<unsigned char>(data[i])) << (8 * i);
   return word;
+}
+
+// The first place of the byte from a place on, or -1; eight bytes a step,
+// as the names before the "=" of a line are short and a call costs more.
+qsizetype FindByte(QByteArrayView bytes, qsizetype from, char wanted) {
+  const char* data = bytes.data();
+  const qsizetype size = bytes.size();
+  qsizetype pos = from;
+  for (; pos + 8 <= size; pos += 8) {
+    const quint64 marks = MatchingBytes(LoadWord(data + pos, 8), wanted);
+    if (marks != 0) return pos + std::countr_zero(marks) / 8;
+  }
+  for (; pos < size; ++pos) {
+    if (data[pos] == wanted) return pos;
+  }
+  return -1;
 }
 
 // Whether two names have the same bytes: short names are compared in

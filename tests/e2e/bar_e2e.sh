@@ -5,10 +5,8 @@ source "$(dirname "$0")/xsession.sh" "$1"
 e2e_start_x
 e2e_program_folder
 
-"$E2E_PROG/qxbar" >"$E2E_DIR/qxbar.log" 2>&1 &
-bar_pid=$!
-E2E_PIDS+=($bar_pid)
-e2e_wait_window QxBar >/dev/null || fail "the bar did not appear"
+e2e_start_bar qxbar.log
+bar_pid=$E2E_BAR_PID
 sleep 0.5
 
 e2e_shot start
@@ -36,10 +34,9 @@ grep -q $'^Hyoji=F\r$' "$E2E_PROG/Gp.INI" || fail "no Hyoji in Gp.INI"
 
 # SIGTERM saves too.
 printf '[Settei]\r\nUpDown=T\r\nHyoji=N\r\n' >"$E2E_PROG/Gp.INI"
-"$E2E_PROG/qxbar" >"$E2E_DIR/qxbar2.log" 2>&1 &
-bar_pid=$!
-E2E_PIDS+=($bar_pid)
-bar_window=$(e2e_wait_window QxBar) || fail "the bar did not appear again"
+e2e_start_bar qxbar2.log "the bar did not appear again"
+bar_pid=$E2E_BAR_PID
+bar_window=$E2E_BAR_WINDOW
 sleep 0.3
 xprop -id "$bar_window" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "UpDown=T did not keep the bar on top"
 xdotool mousemove 816 14 click 1   # stay-on-top off
@@ -53,10 +50,8 @@ grep -q $'^UpDown=B\r$' "$E2E_PROG/Gp.INI" || fail "SIGTERM did not save UpDown"
 grep -q $'^Hyoji=N\r$' "$E2E_PROG/Gp.INI" || fail "SIGTERM did not save Hyoji"
 
 # The end of the X session: the display goes away under the bar.
-"$E2E_PROG/qxbar" >"$E2E_DIR/qxbar3.log" 2>&1 &
-bar_pid=$!
-E2E_PIDS+=($bar_pid)
-e2e_wait_window QxBar >/dev/null || fail "the bar did not appear a third time"
+e2e_start_bar qxbar3.log "the bar did not appear a third time"
+bar_pid=$E2E_BAR_PID
 sleep 0.3
 xdotool mousemove 816 14 click 1   # stay-on-top back on
 sleep 0.3

@@ -12,10 +12,9 @@ loads_gio() { grep -q 'libgio-2\.0' "/proc/$1/maps"; }
 # Empty groups and stay-on-top: the states go with the window into its first
 # mapping, without a question to the server.
 printf '[Settei]\r\nUpDown=T\r\nHyoji=F\r\n' >"$E2E_PROG/Gp.INI"
-"$E2E_PROG/qxbar" >"$E2E_DIR/qxbar.log" 2>&1 &
-bar_pid=$!
-E2E_PIDS+=($bar_pid)
-bar_window=$(e2e_wait_window QxBar) || fail "the bar did not appear"
+e2e_start_bar qxbar.log
+bar_pid=$E2E_BAR_PID
+bar_window=$E2E_BAR_WINDOW
 sleep 0.5
 states=$(xprop -id "$bar_window" _NET_WM_STATE)
 for state in _NET_WM_STATE_ABOVE _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER; do
@@ -28,10 +27,8 @@ e2e_stop "$bar_pid"
 # A group with an icon: GIO comes with the first icon, which is drawn.
 convert -size 16x16 xc:'#ff0000' "$E2E_DIR/red.png"
 printf '[Gp1]\r\nGpName=red\r\nIconName=%s\r\nIconNo=0\r\n' "$E2E_DIR/red.png" >"$E2E_PROG/Gp.INI"
-"$E2E_PROG/qxbar" >"$E2E_DIR/qxbar2.log" 2>&1 &
-bar_pid=$!
-E2E_PIDS+=($bar_pid)
-e2e_wait_window QxBar >/dev/null || fail "the bar with an icon did not appear"
+e2e_start_bar qxbar2.log "the bar with an icon did not appear"
+bar_pid=$E2E_BAR_PID
 sleep 0.5
 e2e_shot icon
 e2e_expect_pixel icon 205 9 ff0000 # the middle of cell 1's icon

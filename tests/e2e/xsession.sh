@@ -66,6 +66,17 @@ e2e_wait_window() {
   return 1
 }
 
+# Starts the bar of the program folder with its output in LOG (a name in
+# the test's folder), waits until its window is mapped and sets E2E_BAR_PID
+# and E2E_BAR_WINDOW; fails with MESSAGE when no window comes.
+e2e_start_bar() {
+  local log=$1 message=${2:-the bar did not appear}
+  "$E2E_PROG/qxbar" >"$E2E_DIR/$log" 2>&1 &
+  E2E_BAR_PID=$!
+  E2E_PIDS+=($E2E_BAR_PID)
+  E2E_BAR_WINDOW=$(e2e_wait_window QxBar) || fail "$message"
+}
+
 e2e_shot() { import -window root "$E2E_DIR/$1.png"; }
 
 # The colour of a screenshot's pixel as six hex digits RRGGBB.

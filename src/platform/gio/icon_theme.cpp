@@ -256,9 +256,8 @@ IconThemeLookup::Folder& IconThemeLookup::FolderAt(const QString& path, const QS
   }
   const bool first = folder.checked == Clock::time_point();
   folder.checked = now;
+  // RecheckLookedAt watches it from its first recheck on.
   folder.root = root;
-  // Watched from its first recheck on, as in RecheckLookedAt.
-  if (!first) folder.watched = watch_.Add(path, root);
   const auto identity = IdentityOfPath(path);
   if (!first && identity == folder.identity) return folder;
   if (!first) ++generation_;
