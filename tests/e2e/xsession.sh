@@ -33,14 +33,21 @@ e2e_start_x() {
 # (1024x768x24 unless told) and any further Xvfb options; sets DISPLAY and
 # E2E_XVFB_PID.
 e2e_start_xvfb() {
-  local display=90
-  while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
-    display=$((display + 1))
-  done
-  Xvfb ":${display}" -screen 0 "${1:-1024x768x24}" -wr -nolisten tcp "${@:2}" >>"$E2E_DIR/xvfb.log" 2>&1 &
+  # -displayfd lets the server take the first free display itself, so two
+  # trees testing at once never pick the same number.
+  local number_file="$E2E_DIR/xvfb.display" display=""
+  : >"$number_file"
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -wr -nolisten tcp "${@:2}" \
+    3>"$number_file" >>"$E2E_DIR/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   E2E_PIDS+=($!)
-  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display}" ] && break; sleep 0.05; done
+  for _ in $(seq 200); do
+    display=$(tr -dc 0-9 <"$number_file")
+    [ -n "$display" ] && break
+    kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  [ -n "$display" ] || fail "Xvfb did not start"
   export DISPLAY=":${display}"
   xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/time.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -279,6 +281,17 @@ TEST(ThemeFolders, KeptAnswersFollowEveryKindOfFolderChange) {
   }
 }
 
+// The first folder of THEME changed after its cache was written, or "".
+QString FolderNewerThanItsCache(const QString& theme) {
+  const QDateTime written = QFileInfo(theme + "/icon-theme.cache").lastModified();
+  for (QDirIterator it(theme, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+       it.hasNext();) {
+    const QFileInfo folder = it.nextFileInfo();
+    if (folder.lastModified() > written) return folder.filePath();
+  }
+  return {};
+}
+
 // The installed themes through their caches, against a tree of links to
 // their files without the caches.
 TEST_F(ThemeCache, InstalledAdwaitaAndHicolorGiveTheSameFilesWithAndWithoutTheirCaches) {
@@ -290,6 +303,12 @@ TEST_F(ThemeCache, InstalledAdwaitaAndHicolorGiveTheSameFilesWithAndWithoutTheir
     const QString folder = system + "/icons/" + theme;
     if (!QFile::exists(folder + "/index.theme") || !QFile::exists(folder + "/icon-theme.cache")) {
       GTEST_SKIP() << folder.toStdString() << " is not installed with its cache";
+    }
+    // A package may add a file after the trigger that wrote the cache; such a
+    // cache leaves the new file out for GTK too, and the tree of links would not.
+    if (const QString stale = FolderNewerThanItsCache(folder); !stale.isEmpty()) {
+      GTEST_SKIP() << stale.toStdString() << " changed after " << folder.toStdString()
+                   << "/icon-theme.cache was written (gtk-update-icon-cache -f refreshes it)";
     }
     ASSERT_EQ(QProcess::execute("cp", {"-rs", folder, probed_.path() + "/icons/"}), 0)
         << "could not link " << folder.toStdString();
