@@ -54,15 +54,9 @@ cleanup() {
 trap cleanup EXIT
 
 # --- the display ----------------------------------------------------------
-display=80
-while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1024x768x24 -wr -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display}" ] && break; sleep 0.05; done
-export DISPLAY=":$display"
-xdpyinfo >/dev/null 2>&1 || { echo "startup.sh: Xvfb did not start" >&2; exit 1; }
+source "$here/../scripts/xvfb.sh"
+qx_start_xvfb "$work/xvfb.log" || { echo "startup.sh: Xvfb did not start" >&2; exit 1; }
+pids+=($QX_XVFB_PID)
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 if command -v dbus-daemon >/dev/null; then

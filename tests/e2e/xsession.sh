@@ -32,24 +32,11 @@ e2e_start_x() {
 # Xvfb alone on a free display, with a screen of WIDTHxHEIGHTxDEPTH
 # (1024x768x24 unless told) and any further Xvfb options; sets DISPLAY and
 # E2E_XVFB_PID.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 e2e_start_xvfb() {
-  # -displayfd lets the server take the first free display itself, so two
-  # trees testing at once never pick the same number.
-  local number_file="$E2E_DIR/xvfb.display" display=""
-  : >"$number_file"
-  Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -wr -nolisten tcp "${@:2}" \
-    3>"$number_file" >>"$E2E_DIR/xvfb.log" 2>&1 &
-  E2E_XVFB_PID=$!
-  E2E_PIDS+=($!)
-  for _ in $(seq 200); do
-    display=$(tr -dc 0-9 <"$number_file")
-    [ -n "$display" ] && break
-    kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
-    sleep 0.05
-  done
-  [ -n "$display" ] || fail "Xvfb did not start"
-  export DISPLAY=":${display}"
-  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+  qx_start_xvfb "$E2E_DIR/xvfb.log" "${1:-1024x768x24}" "${@:2}" || fail "Xvfb did not start"
+  E2E_XVFB_PID=$QX_XVFB_PID
+  E2E_PIDS+=($QX_XVFB_PID)
 }
 
 # A program folder of our own: the programs and their data, nothing else.
