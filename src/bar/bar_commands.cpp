@@ -135,6 +135,7 @@ void FrmGp::SwitchEdgeHiding() {
   state_.gHyoji = hiding ? QStringLiteral("N") : QStringLiteral("F");
   mIndicatorColor = hiding ? kIndicatorEdgeHiding : kIndicatorNoHiding;
   ApplyZOrder();
+  if (hiding) WakeTimer();
 }
 
 }  // namespace qx

@@ -32,6 +32,7 @@ QString CommandTipText(int tipArea) {
 }  // namespace
 
 void FrmGp::MouseMove(const MouseEvent& move) {
+  WakeTimer();
   // Tip areas go by x alone, one per 18 pixels from x = 0: x = 18 is the
   // second although the pixel belongs to the first cell.
   int tipArea = move.x / kBarCell + 1;

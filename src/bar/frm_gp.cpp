@@ -67,6 +67,7 @@ bool FrmGp::OnLoad() {
   state_.gWinDir = desktop.WindowsFolder().trimmed();
   Tm = desktop.CreateTimer(500, [this] { Tick(); });
   Tm->SetEnabled(true);
+  tip_.SetOnShown([this] { WakeTimer(); });
   if (!iconsLeftOpen_.empty()) {
     pageFinisher_ = desktop.CreateTimer(0, [this] { DrawIconsLeftOpen(); });
     pageFinisher_->SetEnabled(true);
@@ -129,12 +130,21 @@ bool FrmGp::QueryUnload() {
 
 void FrmGp::OnUnload() { platform_.desktop.Quit(); }
 
+void FrmGp::WakeTimer() {
+  if (Tm && !Tm->IsEnabled()) Tm->SetEnabled(true);
+}
+
 void FrmGp::Tick() {
   const bool visible = form_->IsVisible();
   // Asking the display for the pointer is a round trip that wakes every
   // thread of the program: the tick asks only when it acts on the answer.
   const bool hiding = state_.gHyoji == QStringLiteral("N");
-  if (!hiding && state_.gTipArea == 0 && !tip_.IsOpen()) return;
+  if (!hiding && state_.gTipArea == 0 && !tip_.IsOpen()) {
+    // Nothing for the tick to watch: it sleeps until a tip or edge hiding
+    // needs it again, so an idle bar does not wake the machine.
+    Tm->SetEnabled(false);
+    return;
+  }
   state_.gCursor = platform_.screen.CursorPos();
   // A position the display froze is not the pointer touching the edge: at
   // start-up it would hide the bar from where the pointer once was, with no

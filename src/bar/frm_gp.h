@@ -60,8 +60,10 @@ class FrmGp : public DrawnWindow {
   FormApp* MiniLauncher() { return miniLauncher_.get(); }
 
   // The timer's work: edge hiding, and closing the hover tip once the
-  // pointer has left the bar.
+  // pointer has left the bar. With neither to watch it stops itself; a tip
+  // shown, the pointer over the bar or edge hiding switched on starts it.
   void Tick();
+  bool TimerRunning() const { return Tm && Tm->IsEnabled(); }
   // Closes the hover tip; gTipArea stays, so the tip comes back only on
   // another area.
   void CloseTip();
@@ -92,6 +94,7 @@ class FrmGp : public DrawnWindow {
   void ReportFailure(const IniResult& result);
   void ShowBarTip(int tipArea, const QString& text);
   bool PointerLeftBar(ScreenPoint pointer);
+  void WakeTimer();
 
   struct IconLeftOpen {
     int slot = 0;

@@ -60,6 +60,7 @@ void ButtonTip::Rule(int y, Colour colour) {
 void ButtonTip::ShowTopmost() {
   SetUp();
   form_->SetTopmost(true);
+  if (onShown_) onShown_();
 }
 
 void ButtonTip::Close() {

@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -33,8 +35,10 @@ class ButtonTip : public FormEvents {
   void Write(int x, int y, const QString& text);
   // A line across the whole inside at y.
   void Rule(int y, Colour colour);
-  // Shows the tip above every window, where it was placed.
+  // Shows the tip above every window, where it was placed, and tells the
+  // owner that set ON_SHOWN (the bar's timer watches an open tip).
   void ShowTopmost();
+  void SetOnShown(std::function<void()> onShown) { onShown_ = std::move(onShown); }
   // Unloads the window; nothing when there is none.
   void Close();
   bool IsOpen() const;
@@ -50,6 +54,7 @@ class ButtonTip : public FormEvents {
   Platform& platform_;
   std::unique_ptr<Form> form_;
   QStringList written_;
+  std::function<void()> onShown_;
 };
 
 }  // namespace qx

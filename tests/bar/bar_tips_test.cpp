@@ -164,6 +164,38 @@ TEST_F(BarTipsTest, TimerClosesTheTipOncePointerHasLeftTheBar) {
   EXPECT_EQ(Shown(), "two");
 }
 
+// The idle bar's timer sleeps; whatever it must watch starts it again.
+TEST_F(BarTipsTest, TimerSleepsWithNothingToWatchAndWakesForATipOrEdgeHiding) {
+  StartWithGroups();
+  ASSERT_EQ(test.state.gHyoji, "F");
+  TickWithPointerAt(600, 400);
+  EXPECT_FALSE(bar->TimerRunning());
+
+  MoveOver(Window(), 20, 5);  // the tip of group 2
+  EXPECT_TRUE(bar->TimerRunning());
+  TickWithPointerAt(20, 5);
+  EXPECT_TRUE(bar->TimerRunning()) << "the tip is still watched";
+  TickWithPointerAt(600, 400);
+  EXPECT_FALSE(Tip().IsOpen());
+  TickWithPointerAt(600, 400);
+  EXPECT_FALSE(bar->TimerRunning());
+
+  // The tip of the mini launcher's rows wakes it too, through the shared window.
+  Tip().SetUp();
+  Tip().ShowTopmost();
+  EXPECT_TRUE(bar->TimerRunning());
+  Tip().Close();
+  TickWithPointerAt(600, 400);
+  EXPECT_FALSE(bar->TimerRunning());
+
+  ClickArea(620, 15, Qt::RightButton);  // edge hiding on: the edge is watched from now on
+  ASSERT_EQ(test.state.gHyoji, "N");
+  test.screen.cursor = {600, 400};
+  EXPECT_TRUE(bar->TimerRunning());
+  TickWithPointerAt(600, 400);
+  EXPECT_TRUE(bar->TimerRunning());
+}
+
 TEST_F(BarTipsTest, TimerLeavesTheAppListTipWhileTheMiniLauncherIsOpen) {
   StartBar(IniLines({"[Gp1]", "GpName=one", "AppName1=editor", "ExeName1=/bin/true"}));
   ClickArea(9, 9);
