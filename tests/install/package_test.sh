@@ -38,7 +38,8 @@ done
 
 dpkg-deb -c "$deb" >"$work/listing"
 awk '{print $6}' "$work/listing" | sed 's|/$||' | sort >"$work/contents"
-outside=$(grep -vE '^\.(/usr(/bin(/[^/]+)?|/share(/(qxbar|applications|metainfo|icons|man|doc/qxbar|lintian/overrides)(/.*)?)?)?)?$' "$work/contents" || true)
+layout='^\.(/usr(/bin(/[^/]+)?|/share(/(qxbar|applications|metainfo|icons|man)(/.*)?|/doc(/qxbar(/.*)?)?|/lintian(/overrides(/qxbar)?)?)?)?)?$'
+outside=$(grep -vE "$layout" "$work/contents" || true)
 [ -z "$outside" ] || fail "the package holds files outside its layout: $outside"
 for file in bin/qxbar bin/qxpreset bin/qxini share/qxbar/QxBar.html \
   share/qxbar/windows/system/Shell32.dll share/applications/{qxbar,qxpreset}.desktop \
