@@ -5,8 +5,8 @@
 # man pages and the Debian documents under /usr and nothing else, names no
 # path of the build or source tree, depends on the libraries dpkg-shlibdeps
 # found and on the plug-ins and fonts the programs load at run time, and
-# passes lintian. Packed a second time, later and into another folder, it has
-# the same bytes.
+# passes lintian and appstreamcli where they are installed. Packed a second
+# time, later and into another folder, it has the same bytes.
 # Usage: package_test.sh BUILD_DIR
 set -euo pipefail
 for tool in dpkg-deb dpkg-shlibdeps cmake; do
@@ -57,6 +57,12 @@ traces=$(grep -rlaF -e "$sources/" -e "$build/" "$work/root" || true)
 for entry in "$work"/root/usr/share/applications/*.desktop; do
   desktop-file-validate "$entry" || fail "the packaged $(basename "$entry") is not valid"
 done
+# The AppStream entry as a software centre reads it, with the desktop entry
+# its launchable names.
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate-tree --no-net --strict "$work/root" >"$work/appstream.log" 2>&1 ||
+    fail "appstreamcli on the package: $(cat "$work/appstream.log")"
+fi
 
 sleep 1
 again=$("$sources/scripts/pack-deb" "$build" "$work/second" 2>"$work/pack.log") ||
