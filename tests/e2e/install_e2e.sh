@@ -14,9 +14,10 @@ DESTDIR="$root" cmake --install "$build" --prefix /usr --strip >"$E2E_DIR/instal
   fail "cmake --install failed: $(tail -n 5 "$E2E_DIR/install.log")"
 usr="$root/usr"
 for file in bin/qxbar bin/qxpreset bin/qxini share/qxbar/windows/system/Shell32.dll \
-  share/qxbar/QxBar.html share/applications/qxbar.desktop \
+  share/qxbar/QxBar.html share/applications/{qxbar,qxpreset}.desktop \
+  share/metainfo/io.github.qxbar.QxBar.metainfo.xml share/doc/qxbar/copyright \
   share/icons/hicolor/{16x16,32x32,48x48,256x256}/apps/qxbar.png \
-  share/man/man1/{qxbar,qxpreset,qxini}.1; do
+  share/man/man1/{qxbar,qxpreset,qxini}.1.gz; do
   [ -f "$usr/$file" ] || fail "the install lacks $file"
 done
 for side in 16 32 48 256; do
