@@ -135,11 +135,13 @@ void FormApp::AreaReleased(int area, const MouseEvent& release) {
 void FormApp::RowReleased(int row, int button, int shift) {
   const bool titled = !state_.gAppNames[static_cast<size_t>(row)].isEmpty();
   if (button == kLeftButton && titled) {
-    // The started program, or the message of its failure, comes up next.
-    CloseTip();
-    LaunchApp(platform_, state_, row);
+    // A failure's message box does not sit under the tip.
+    LaunchApp(platform_, state_, row, [this] { CloseTip(); });
     // Shift alone keeps the column open for the next start.
-    if (shift != kShiftMask) Unload();
+    if (shift != kShiftMask) {
+      CloseTip();
+      Unload();
+    }
   } else if (state_.gTool != kToolKey) {
     OpenAppSettings(row);
   } else {
