@@ -147,9 +147,10 @@ class DigitsValidator : public QValidator {
 // window opened. The key goes to the window's own key handler alone.
 class HelpKeyFilter : public QObject {
  public:
+  // Once per application object; it goes with the object.
   static void InstallOnce() {
-    static HelpKeyFilter* filter = nullptr;
-    if (filter != nullptr || QCoreApplication::instance() == nullptr) return;
+    static QPointer<HelpKeyFilter> filter;
+    if (filter || QCoreApplication::instance() == nullptr) return;
     filter = new HelpKeyFilter(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(filter);
   }
@@ -159,14 +160,27 @@ class HelpKeyFilter : public QObject {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
     if (key->key() != Qt::Key_F1) return false;
-    for (auto* w = static_cast<QWidget*>(watched); w != nullptr; w = w->parentWidget()) {
-      if (auto* window = dynamic_cast<FormWidget*>(w)) return window->DeliverHelpKey(*key);
-    }
-    return false;
+    FormWidget* window = OwningForm(static_cast<QWidget*>(watched));
+    return window != nullptr && window->DeliverHelpKey(*key);
   }
 
  private:
   using QObject::QObject;
+
+  // The window a widget lies in, or the one that owns the dialog it lies in
+  // (a message box knows its owner only as the transient parent).
+  static FormWidget* OwningForm(QWidget* widget) {
+    for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+      if (auto* form = dynamic_cast<FormWidget*>(w)) return form;
+    }
+    const QWindow* native = widget->window()->windowHandle();
+    const QWindow* owner = native ? native->transientParent() : nullptr;
+    if (owner == nullptr) return nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->windowHandle() == owner) return dynamic_cast<FormWidget*>(top);
+    }
+    return nullptr;
+  }
 };
 
 }  // namespace
