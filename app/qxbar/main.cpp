@@ -15,6 +15,7 @@
 #include "later_icon_source.h"
 #include "logind_session.h"
 #include "platform/gio/gio_shell.h"
+#include "platform/qt/display_check.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/x11_window_hints.h"
@@ -73,6 +74,13 @@ void InstallEndHandlers(QApplication& app) {
   std::atexit(SaveSettingsAtExit);
 }
 
+int TellNoGraphicalSession() {
+  std::fputs(
+      "qxbar: needs a graphical session: no X display or Wayland compositor can be reached\n",
+      stderr);
+  return EXIT_FAILURE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,6 +88,7 @@ int main(int argc, char** argv) {
   // Qt takes its options out of argv; a start again unscaled needs them all.
   std::vector<char*> startArguments(argv, argv + argc + 1);
   qx::PrepareBeforeApplication();
+  if (!qx::GraphicalSessionReachable(argc, argv)) return TellNoGraphicalSession();
   QApplication app(argc, argv);
   if (!qx::NothingLeftAfterQt(argc, argv)) return qx::kExitUsage;
   qx::PrepareApplication(app);

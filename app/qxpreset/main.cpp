@@ -1,7 +1,9 @@
 // QxPreset: sets up the standard-tools group of the bar's Gp.INI.
 #include <QApplication>
+#include <cstdio>
 #include <cstdlib>
 
+#include "platform/qt/display_check.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_desktop.h"
 #include "preset/form1.h"
@@ -43,10 +45,18 @@ class NoSession : public qx::Session {
   }
 };
 
+int TellNoGraphicalSession() {
+  std::fputs(
+      "qxpreset: needs a graphical session: no X display or Wayland compositor can be reached\n",
+      stderr);
+  return EXIT_FAILURE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   qx::PrepareBeforeApplication();
+  if (!qx::GraphicalSessionReachable(argc, argv)) return TellNoGraphicalSession();
   QApplication app(argc, argv);
   qx::PrepareApplication(app);
 

@@ -22,6 +22,8 @@ bool FrmGp::RefusesPress() {
 void FrmGp::KeyDown(int keyCode, int /*shift*/) {
   if (keyCode == kKeyEscape && miniLauncher_ && miniLauncher_->IsLoaded()) {
     miniLauncher_->Window().Unload();
+  } else if (keyCode == kKeyF1) {
+    OpenHelp();
   }
 }
 
@@ -102,6 +104,7 @@ void FrmGp::OpenGroupSwap() {
 }
 
 void FrmGp::OpenShutdownPanel() {
+  CloseTip();
   FrmWinEnd panel(platform_, *form_, [this] { return SaveBarSettings(); });
   panel.ShowModal();
 }
@@ -109,12 +112,14 @@ void FrmGp::OpenShutdownPanel() {
 void FrmGp::StartExplorer() {
   QString error;
   if (!platform_.shell.StartFileManager(&error)) {
+    CloseTip();
     platform_.dialogs.MsgBox(QStringLiteral("ファイルマネージャを起動できませんでした。\n") + error,
                              kMbStop, kMessageTitle);
   }
 }
 
 void FrmGp::OpenFiler() {
+  CloseTip();
   if (!filer_ || !filer_->IsLoaded()) filer_ = std::make_unique<FrmFiler>(platform_, state_);
   filer_->Open();
 }

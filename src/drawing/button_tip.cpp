@@ -47,7 +47,7 @@ void ButtonTip::Clear() {
 
 void ButtonTip::Write(int x, int y, const QString& text) {
   SetUp();
-  form_->Canvas().TextOut(x + 1, y + 1, text, static_cast<int>(ToCp932(text).size()));
+  form_->Canvas().TextOut(x + 1, y + 1, text, Cp932ByteCount(text));
   written_ << text;
 }
 

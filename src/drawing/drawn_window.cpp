@@ -56,7 +56,19 @@ void DrawnWindow::MouseUp(const MouseEvent& event) {
 }
 
 void DrawnWindow::KeyDown(int keyCode, int /*shift*/) {
-  if (closesOnEscape_ && keyCode == kKeyEscape) Unload();
+  if (keyCode == kKeyF1) {
+    OpenHelp();
+  } else if (closesOnEscape_ && keyCode == kKeyEscape) {
+    Unload();
+  }
+}
+
+void DrawnWindow::OpenHelp() {
+  QString error;
+  if (!platform_.desktop.ShowHelp(platform_.desktop.HelpFile(), &error)) {
+    platform_.dialogs.MsgBox(QStringLiteral("ヘルプを開けませんでした。\n") + error, kMbStop,
+                             kMessageTitle);
+  }
 }
 
 }  // namespace qx

@@ -61,6 +61,10 @@ class DrawnWindow : public FormEvents {
 
   int Pressed() const { return press_.Pressed(); }
 
+  // The program's guide, on F1 in any window and the page list's "？"; a
+  // guide that cannot be shown is told in a message box.
+  void OpenHelp();
+
   // The program's own panels: borderless, out of the task bar, face grey.
   // The caption is never seen; it names the window to window managers and
   // tools.

@@ -166,10 +166,12 @@ void FrmGpSettei::ChooseIconFile() {
   OpenFileRecord& ofn = state_.gOfn;
   ofn.title = kChooserTitle;
   ofn.initialDir = FolderPartOf(state_.gIconName);
-  ofn.filter =
-      QStringList{QStringLiteral("*.ico"), QStringLiteral("*.ico"), QStringLiteral("*.exe"),
-                  QStringLiteral("*.exe"), QStringLiteral("*.dll"), QStringLiteral("*.dll"),
-                  QStringLiteral("*.*"),   QStringLiteral("*.*")};
+  // The icon files of this desktop come last, after the ones of Windows.
+  ofn.filter = QStringList{QStringLiteral("*.ico"),    QStringLiteral("*.ico"),
+                           QStringLiteral("*.exe"),    QStringLiteral("*.exe"),
+                           QStringLiteral("*.dll"),    QStringLiteral("*.dll"),
+                           QStringLiteral("*.*"),      QStringLiteral("*.*"),
+                           QStringLiteral("画像ﾌｧｲﾙ"), QStringLiteral("*.png;*.svg;*.xpm")};
   BrowseFile(platform_.dialogs, state_, form_.get());
   if (ofn.file.isEmpty()) return;
   state_.gIconName = state_.gPickedDir + u'/' + ofn.file;

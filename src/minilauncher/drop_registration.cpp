@@ -29,9 +29,8 @@ bool IsDesktopEntry(const QString& path) {
 }  // namespace
 
 void FormApp::RefuseLineBreak() {
-  platform_.dialogs.MsgBox(
-      QStringLiteral("改行を含む名前は") + QLatin1Char('\n') + QStringLiteral("登録できません"),
-      kMbStop, kMessageTitle);
+  Tell(QStringLiteral("改行を含む名前は") + QLatin1Char('\n') + QStringLiteral("登録できません"),
+       kMbStop);
 }
 
 void FormApp::DragDrop(const DropEvent& drop) {
@@ -53,10 +52,9 @@ void FormApp::DragDrop(const DropEvent& drop) {
 bool FormApp::MayOverwrite() {
   const int k = state_.gAppHit + state_.gAppTop - 1;
   if (ReadIni(OpenGroupSection(state_), AppKey(kAppName, k), state_.gGpIni).isEmpty()) return true;
-  const int answer =
-      platform_.dialogs.MsgBox(QStringLiteral("既に登録されてますが") + QLatin1Char('\n') +
-                                   QStringLiteral("上書きしますか？"),
-                               kMbYesNoQuestion, kMessageTitle);
+  const int answer = Tell(QStringLiteral("既に登録されてますが") + QLatin1Char('\n') +
+                              QStringLiteral("上書きしますか？"),
+                          kMbYesNoQuestion);
   return answer == kAnswerYes;
 }
 
@@ -75,7 +73,7 @@ void FormApp::DropFromFiler(const QString& source) {
     const QString file = files->FileName();
     if (file.isEmpty()) return;
     if (!FitsAProfileLine(folder + file)) return RefuseLineBreak();
-    StoreDroppedFile(folder, file, TitleOfDroppedFile(file));
+    StoreDroppedFile(folder, file, TitleOfDropped(folder, file));
     return;
   }
   const QString path = folders->List(folders->ListIndex());
@@ -83,13 +81,12 @@ void FormApp::DropFromFiler(const QString& source) {
   StoreAppEntry(platform_, state_, form_->Canvas(), path, path, path);
 }
 
-// One local file or folder, as if it came from the filer; a desktop entry
-// takes the name it shows its user as the title.
+// One local file or folder, as if it came from the filer.
 void FormApp::DropFromOtherProgram(const DropEvent& drop) {
   if (drop.files.size() != 1 || drop.files.front().path.isEmpty()) {
-    platform_.dialogs.MsgBox(QStringLiteral("登録できるのは、このｺﾝﾋﾟｭｰﾀにある") +
-                                 QLatin1Char('\n') + QStringLiteral("ﾌｧｲﾙかﾌｫﾙﾀﾞ1つだけです"),
-                             kMbStop, kMessageTitle);
+    Tell(QStringLiteral("登録できるのは、このｺﾝﾋﾟｭｰﾀにある") + QLatin1Char('\n') +
+             QStringLiteral("ﾌｧｲﾙかﾌｫﾙﾀﾞ1つだけです"),
+         kMbStop);
     return;
   }
   const DroppedFile& dropped = drop.files.front();
@@ -102,12 +99,17 @@ void FormApp::DropFromOtherProgram(const DropEvent& drop) {
   const qsizetype slash = dropped.path.lastIndexOf(QLatin1Char('/'));
   const QString folder = dropped.path.left(slash);
   const QString file = dropped.path.mid(slash + 1);
-  QString title = TitleOfDroppedFile(file);
+  StoreDroppedFile(folder, file, TitleOfDropped(folder, file));
+}
+
+// A desktop entry takes the name it shows its user (the Japanese one where
+// it has one); any other file the characters before its first ".".
+QString FormApp::TitleOfDropped(const QString& folder, const QString& file) {
   if (IsDesktopEntry(file)) {
-    const QString shown = platform_.desktop.DesktopEntryTitle(dropped.path);
-    if (!shown.isEmpty()) title = shown;
+    const QString shown = platform_.desktop.DesktopEntryTitle(folder + QLatin1Char('/') + file);
+    if (!shown.isEmpty()) return shown;
   }
-  StoreDroppedFile(folder, file, title);
+  return TitleOfDroppedFile(file);
 }
 
 void FormApp::StoreDroppedFile(const QString& folder, const QString& file, const QString& title) {

@@ -135,7 +135,8 @@ void FormApp::AreaReleased(int area, const MouseEvent& release) {
 void FormApp::RowReleased(int row, int button, int shift) {
   const bool titled = !state_.gAppNames[static_cast<size_t>(row)].isEmpty();
   if (button == kLeftButton && titled) {
-    LaunchApp(platform_, state_, row);
+    // A failure's message box does not sit under the tip.
+    LaunchApp(platform_, state_, row, [this] { CloseTip(); });
     // Shift alone keeps the column open for the next start.
     if (shift != kShiftMask) {
       CloseTip();
@@ -149,9 +150,7 @@ void FormApp::RowReleased(int row, int button, int shift) {
 }
 
 void FormApp::ShowToolsRefusal() {
-  platform_.dialogs.MsgBox(
-      QStringLiteral("95標準ﾂｰﾙは") + QLatin1Char('\n') + QStringLiteral("設定できません"), kMbOk,
-      kMessageTitle);
+  Tell(QStringLiteral("95標準ﾂｰﾙは") + QLatin1Char('\n') + QStringLiteral("設定できません"), kMbOk);
 }
 
 void FormApp::OpenAppSettings(int row) {
@@ -164,6 +163,11 @@ void FormApp::OpenAppSettings(int row) {
 
 void FormApp::CloseTip() {
   if (closeTip) closeTip();
+}
+
+int FormApp::Tell(const QString& text, int style) {
+  CloseTip();
+  return platform_.dialogs.MsgBox(text, style, kMessageTitle);
 }
 
 }  // namespace qx

@@ -61,11 +61,14 @@ class FormApp : public DrawnWindow {
   void RowReleased(int row, int button, int shift);
   void OpenAppSettings(int row);
   void CloseTip();
+  // A message box of the column; the tip does not stay over it.
+  int Tell(const QString& text, int style);
   void ShowToolsRefusal();
   void RefuseLineBreak();
   bool MayOverwrite();
   void DropFromFiler(const QString& source);
   void DropFromOtherProgram(const DropEvent& drop);
+  QString TitleOfDropped(const QString& folder, const QString& file);
   void StoreDroppedFile(const QString& folder, const QString& file, const QString& title);
 
   SharedState& state_;

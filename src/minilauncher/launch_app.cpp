@@ -25,27 +25,32 @@ QString LaunchFailureText(int result) {
   }
 }
 
-void LaunchApp(Platform& platform, const SharedState& state, int row) {
+void LaunchApp(Platform& platform, const SharedState& state, int row,
+               const std::function<void()>& beforeMessage) {
   const auto r = static_cast<size_t>(row);
   const QString& executable = state.gExeNames[r];
   const QString& folder = state.gWorkDirs[r];
   Shell& shell = platform.shell;
+  const auto fail = [&](const QString& description) {
+    if (beforeMessage) beforeMessage();
+    ShowFailure(platform.dialogs, description);
+  };
 
   // A folder that cannot be entered is reported, and the start still tried.
   if (!folder.isEmpty()) {
     QString error;
-    if (!shell.ChangeFolder(folder, &error)) ShowFailure(platform.dialogs, error);
+    if (!shell.ChangeFolder(folder, &error)) fail(error);
   }
 
   const int result = shell.Open(executable, folder);
   if (result == kShellFileNotFound) {
     // A program followed by its arguments is no file: start it as a command line.
     QString error;
-    if (!shell.StartCommandLine(executable, &error)) ShowFailure(platform.dialogs, error);
+    if (!shell.StartCommandLine(executable, &error)) fail(error);
     return;
   }
   if (result > 32) return;
-  ShowFailure(platform.dialogs, LaunchFailureText(result));
+  fail(LaunchFailureText(result));
 }
 
 }  // namespace qx

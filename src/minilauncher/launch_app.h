@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "platform/platform.h"
 #include "state/shared_state.h"
@@ -11,7 +12,9 @@ namespace qx {
 // action, or as a command line when the shell finds no such file, and shows
 // every failure in a stop message box. The working folder stays the current
 // folder, so that an app without one starts where the last one did.
-void LaunchApp(Platform& platform, const SharedState& state, int row);
+// beforeMessage runs before each message box (the column closes its tip).
+void LaunchApp(Platform& platform, const SharedState& state, int row,
+               const std::function<void()>& beforeMessage = {});
 
 // The message for a failed open: a result code of 32 or below.
 QString LaunchFailureText(int result);

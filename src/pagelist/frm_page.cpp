@@ -199,12 +199,4 @@ void FrmPage::AreaReleased(int area, const MouseEvent& release) {
   }
 }
 
-void FrmPage::KeyDown(int keyCode, int shift) {
-  if (keyCode == kKeyF1) {
-    OpenHelp();
-    return;
-  }
-  DrawnWindow::KeyDown(keyCode, shift);
-}
-
 }  // namespace qx

@@ -40,7 +40,6 @@ class FrmPage : public DrawnWindow {
   // the list; any other kind draws the empty strip.
   void DrawInfoPanel(int kind);
   // Opens the help page; a failure is shown in a message box.
-  void OpenHelp();
 
   TextBox& Txt() { return *txt_; }
   int ScreenShown() const { return mScreen; }
@@ -48,9 +47,8 @@ class FrmPage : public DrawnWindow {
   const QString& RowName(int row) const { return mRowNames.at(static_cast<size_t>(row)); }
   using DrawnWindow::Pressed;
 
-  // FormEvents: Escape closes the list, F1 opens the help; both only while
-  // the window itself, not the editor, has the keyboard.
-  void KeyDown(int keyCode, int shift) override;
+  // Escape closes the list only while the window itself, not the editor,
+  // has the keyboard: the editor's keys do not reach the window.
 
  private:
   // The editor's keys: Enter stores the name and types nothing.

@@ -125,12 +125,4 @@ void FrmPage::DrawPanelTexts(int kind) {
   }
 }
 
-void FrmPage::OpenHelp() {
-  QString error;
-  if (!platform_.desktop.ShowHelp(state_.gHelpFile, &error)) {
-    platform_.dialogs.MsgBox(QStringLiteral("ヘルプを開けませんでした。\n") + error, kMbStop,
-                             kMessageTitle);
-  }
-}
-
 }  // namespace qx

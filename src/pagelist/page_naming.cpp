@@ -31,8 +31,15 @@ void FrmPage::CommitPageRename() {
   if (!txt_->IsVisible()) return;
   const auto row = static_cast<size_t>(mEditRow);
   Surface& face = form_->Canvas();
-  DrawRaised(face, hits_.HitLeft[row], hits_.HitTop[row], hits_.HitRight[row],
-             hits_.HitBottom[row]);
+  const int left = hits_.HitLeft[row];
+  const int top = hits_.HitTop[row];
+  const int right = hits_.HitRight[row];
+  const int bottom = hits_.HitBottom[row];
+  DrawRaised(face, left, top, right, bottom);
+  // The raised bevel leaves the top right and bottom left corners red; the
+  // button's own shadow runs through both.
+  face.FilledBox(right, top, right, top, kShadow);
+  face.FilledBox(left, bottom, left, bottom, kShadow);
   face.FilledBox(6, 216, 24, 234, kFaceGrey);
   txt_->SetVisible(false);
   const QString name = txt_->Text();

@@ -90,6 +90,27 @@ TEST_F(BarCommandsTest, ExplorerStartsTheFileManagerAndReportsAFailure) {
   EXPECT_EQ(test.desktop.quits, 0);
 }
 
+// The bar and the windows it opens without waiting: F1 opens the help
+// wherever the keyboard is, the filer's lists and pattern box included.
+TEST_F(BarCommandsTest, F1OpensTheHelpOnTheBarAndInTheFiler) {
+  StartBar();
+  KeyDown(Window(), Qt::Key_F1);
+  ClickArea(585, 9, Qt::RightButton);  // the filer
+  ASSERT_NE(bar->Filer(), nullptr);
+  QWidget* filer = WidgetOf(bar->Filer()->Window());
+  const QList<QWidget*> controls = filer->findChildren<QWidget*>();
+  int keyed = 1;
+  for (QWidget* control : controls) {
+    if (control->focusPolicy() == Qt::NoFocus || !control->isVisible()) continue;
+    if (control->parentWidget() != filer) continue;
+    QTest::keyClick(control, Qt::Key_F1);
+    ++keyed;
+  }
+  EXPECT_GE(keyed, 4);  // the bar, the pattern box and the lists
+  EXPECT_EQ(test.desktop.helpShown.size(), static_cast<qsizetype>(keyed));
+  EXPECT_TRUE(test.dialogs.messages.empty());
+}
+
 TEST_F(BarCommandsTest, RightClickOnEndOpensTheShutdownPanelAndDoesNotEnd) {
   StartBar();
   bool panelShown = false;

@@ -2,9 +2,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <vector>
 
 #include "bar_fixture.h"
 #include "platform/cp932.h"
+#include "platform/qt/qt_surface.h"
 
 namespace qx::test {
 namespace {
@@ -70,13 +72,13 @@ TEST_F(BarTipsTest, TwoLineTipsAreTheDescribedBytes) {
   StartBar();
   MoveOver(Window(), 620, 15);
   EXPECT_EQ(
-      ToCp932(Tip().Written().value(0)),
+      QStringEncoder("Windows-31J").encode(Tip().Written().value(0)),
       QByteArray("\x8D\xB6\xB8\xD8\xAF\xB8\x3A\x8F\xED\x82\xC9\x8E\xE8\x91\x4F\x95\x5C\x8E\xA6"
                  "\x90\xD8\x91\xD6\x0A\x89\x45\xB8\xD8\xAF\xB8\x3A\x8D\xB6\x92\x5B\x82\xC5\x28"
                  "\x94\xF1\x29\x95\x5C\x8E\xA6\x4F\x6E\x4F\x66\x66"));
   MoveOver(Window(), 545, 15);
   EXPECT_EQ(
-      ToCp932(Tip().Written().value(0)),
+      QStringEncoder("Windows-31J").encode(Tip().Written().value(0)),
       QByteArray("\x8D\xB6\xB8\xD8\xAF\xB8\x3A\xCD\xDF\xB0\xBC\xDE\x93\x6F\x98\x5E\xA5\xBC\xDE"
                  "\xAC\xDD\xCC\xDF\x0A\x89\x45\xB8\xD8\xAF\xB8\x3A\xB8\xDE\xD9\xB0\xCC\xDF\x88"
                  "\xCA\x92\x75\x88\xDA\x93\xAE"));
@@ -249,8 +251,11 @@ TEST_F(BarTipsTest, ModalWindowsOfTheBarCloseTheTipFirst) {
     int x, y;
     Qt::MouseButton button;
   };
-  const Case cases[] = {
-      {549, 9, Qt::LeftButton}, {549, 9, Qt::RightButton}, {20, 5, Qt::RightButton}};
+  // The page list, the group swap, a group's settings and the shutdown panel.
+  const Case cases[] = {{549, 9, Qt::LeftButton},
+                        {549, 9, Qt::RightButton},
+                        {20, 5, Qt::RightButton},
+                        {620, 5, Qt::RightButton}};
   for (const Case& c : cases) {
     MoveOver(Window(), 300, 5);
     MoveOver(Window(), c.x, c.y);
@@ -258,6 +263,115 @@ TEST_F(BarTipsTest, ModalWindowsOfTheBarCloseTheTipFirst) {
     bool seen = false;
     EXPECT_FALSE(TipOpenBehindModal(*bar, c.x, c.y, c.button, seen)) << c.x;
     EXPECT_TRUE(seen) << "no window opened from " << c.x;
+  }
+}
+
+TEST_F(BarTipsTest, TheFilerClosesTheTip) {
+  StartWithGroups();
+  MoveOver(Window(), 585, 5);
+  ASSERT_TRUE(Tip().IsOpen());
+  ClickArea(585, 5, Qt::RightButton);
+  ASSERT_NE(bar->Filer(), nullptr);
+  EXPECT_TRUE(bar->Filer()->IsLoaded());
+  EXPECT_FALSE(Tip().IsOpen());
+}
+
+// The mini launcher's message boxes: the refusal of the standard tools'
+// settings and a failed start.
+TEST_F(BarTipsTest, TheMiniLaunchersMessageBoxesCloseTheAppListTip) {
+  StartBar(IniLines({"[Gp1]", "GpName=one", "AppName1=editor", "ExeName1=/bin/true", "[GpTool]",
+                     "AppName1=tool", "ExeName1=/bin/true"}));
+  std::vector<bool> tipOpenBehind;
+  test.dialogs.onMessage = [&](const ShownMessage&) { tipOpenBehind.push_back(Tip().IsOpen()); };
+  const struct {
+    int barX;
+    Qt::MouseButton button;
+  } cases[] = {{567, Qt::RightButton}, {9, Qt::LeftButton}};
+  test.shell.openResults = {kShellNoAssociation};
+  for (const auto& c : cases) {
+    ClickArea(c.barX, 9);
+    ASSERT_TRUE(test.state.gAppOpen) << c.barX;
+    Form& column = bar->MiniLauncher()->Window();
+    MoveOver(column, 9, 30);
+    ASSERT_TRUE(Tip().IsOpen()) << c.barX;
+    Click(column, 9, 30, c.button);
+    if (bar->MiniLauncher()->IsLoaded()) KeyDown(column, Qt::Key_Escape);
+  }
+  EXPECT_EQ(tipOpenBehind, std::vector<bool>({false, false}));
+}
+
+// The pixels of a rectangle of a tip window, both corners included.
+std::vector<Colour> TipPixelsOf(Form& tip, int left, int top, int right, int bottom) {
+  std::vector<Colour> pixels;
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) pixels.push_back(PixelAt(tip, x, y));
+  }
+  return pixels;
+}
+
+// One line as a tip writes it at (x, y) of its inside, on a pale yellow face
+// of the tip's size.
+std::vector<Colour> TipLinePixels(const QString& text, int width, int height, int x, int y) {
+  QtSurface face(width, height, kTipYellow);
+  face.SetFont(FontSpec{QStringLiteral("ＭＳ ゴシック"), 9.75, false, false, 128});
+  face.SetTextColour(kBlack);
+  face.TextOut(x + 1, y + 1, text, Cp932ByteCount(text));
+  std::vector<Colour> pixels;
+  for (int row = y + 1; row <= y + 13; ++row) {
+    for (int column = 1; column < width - 1; ++column) pixels.push_back(face.Pixel(column, row));
+  }
+  return pixels;
+}
+
+QString WithQuestionMarks(QString text) {
+  for (const char* lacking : {"é", "𠮷", "😀"}) text.replace(QString::fromUtf8(lacking), "?");
+  return text;
+}
+
+// Names that code page 932 cannot hold: a group's name in its tip and an
+// app's title in the app list tip are drawn as they are stored.
+TEST_F(BarTipsTest, NamesOutsideTheCodePageAreDrawnAsStored) {
+  const char* names[] = {"Café", "𠮷野家", "絵文字😀"};
+  QByteArray gpIni = "\xEF\xBB\xBF";
+  for (int g = 1; g <= 3; ++g) {
+    gpIni += "[Gp" + QByteArray::number(g) + "]\r\nGpName=" + names[g - 1] + "\r\n";
+  }
+  gpIni += "[Gp4]\r\nGpName=apps\r\n";
+  for (int k = 1; k <= 3; ++k) {
+    gpIni += "AppName" + QByteArray::number(k) + "=" + names[k - 1] + "\r\nExeName" +
+             QByteArray::number(k) + "=/bin/true\r\n";
+  }
+  StartBar(gpIni);
+  for (int slot = 1; slot <= 3; ++slot) {
+    const QString name = QString::fromUtf8(names[slot - 1]);
+    MoveOver(Window(), 300, 5);
+    MoveOver(Window(), 18 * slot - 9, 5);
+    ASSERT_EQ(Shown(), name);
+    Form& tip = *Tip().Window();
+    const QRect placed = TipPixels();
+    const std::vector<Colour> line = TipPixelsOf(tip, 1, 1, placed.width() - 2, 13);
+    EXPECT_EQ(placed.width(), Tip().TextWidth(name) + 3);
+    EXPECT_EQ(line, TipLinePixels(name, placed.width(), placed.height(), 0, 0)) << names[slot - 1];
+    EXPECT_NE(line, TipLinePixels(WithQuestionMarks(name), placed.width(), placed.height(), 0, 0))
+        << names[slot - 1];
+  }
+  ClickArea(18 * 4 - 9, 9);
+  ASSERT_TRUE(test.state.gAppOpen);
+  Form& column = bar->MiniLauncher()->Window();
+  MoveOver(column, 9, 30);
+  ASSERT_TRUE(Tip().IsOpen());
+  Form& tip = *Tip().Window();
+  const QRect placed = TipPixels();
+  for (int row = 1; row <= 3; ++row) {
+    const QString title = QString::fromUtf8(names[row - 1]);
+    EXPECT_EQ(Tip().Written().value(row), title);
+    const std::vector<Colour> line =
+        TipPixelsOf(tip, 1, 18 * row + 1, placed.width() - 2, 18 * row + 13);
+    EXPECT_EQ(line, TipLinePixels(title, placed.width(), placed.height(), 0, 18 * row))
+        << names[row - 1];
+    EXPECT_NE(line,
+              TipLinePixels(WithQuestionMarks(title), placed.width(), placed.height(), 0, 18 * row))
+        << names[row - 1];
   }
 }
 

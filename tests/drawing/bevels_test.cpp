@@ -142,12 +142,11 @@ TEST(Cp932, ByteCounts) {
     const char* text;
     int bytes;
   } cases[] = {{"ｷｬﾝｾﾙ", 5},      {"設定", 4}, {"Win終了", 7}, {"", 0},
-               {"表ソ～－∥", 10}, {"😀", 1},    {"a€b", 3}};
+               {"表ソ～－∥", 10}, {"a€b", 3},  {"Café", 4},    {"𠮷野家", 6},
+               {"😀", 2},          {"a😀b", 4},  {"한글", 4},    {"ÀÉ終", 4}};
   for (const auto& c : cases) {
     EXPECT_EQ(Cp932ByteCount(QString::fromUtf8(c.text)), c.bytes) << c.text;
   }
-  EXPECT_EQ(ToCp932(QString::fromUtf8("表ソ")), QByteArray("\x95\x5C\x83\x5C"));
-  EXPECT_EQ(ToCp932(QString::fromUtf8("a😀")), QByteArray("a?"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -203,11 +204,26 @@ struct PrefixCase {
 
 TEST(SurfaceText, ByteCountTakesWholeCharactersOfCp932) {
   const PrefixCase cases[] = {
-      {"ｷｬﾝｾﾙ", 5, "ｷｬﾝｾﾙ"}, {"ｷｬﾝｾﾙ", 3, "ｷｬﾝ"},     {"設定", 4, "設定"},
-      {"設定", 3, "設"},     {"設定", 1, ""},         {"Win終了", 7, "Win終了"},
-      {"Win終了", 4, "Win"}, {"Win終了", 6, "Win終"}, {"abc", 0, ""},
-      {"abc", -3, ""},       {"abc", 99, "abc"},      {"表ソ～－∥", 10, "表ソ～－∥"},
-      {"😀a", 2, "?a"},
+      {"ｷｬﾝｾﾙ", 5, "ｷｬﾝｾﾙ"},
+      {"ｷｬﾝｾﾙ", 3, "ｷｬﾝ"},
+      {"設定", 4, "設定"},
+      {"設定", 3, "設"},
+      {"設定", 1, ""},
+      {"Win終了", 7, "Win終了"},
+      {"Win終了", 4, "Win"},
+      {"Win終了", 6, "Win終"},
+      {"abc", 0, ""},
+      {"abc", -3, ""},
+      {"abc", 99, "abc"},
+      {"表ソ～－∥", 10, "表ソ～－∥"},
+      // Characters the code page lacks are drawn as they are, narrow ones
+      // counted one byte, wide ones two.
+      {"😀a", 3, "😀a"},
+      {"😀a", 1, ""},
+      {"Café", 4, "Café"},
+      {"Café", 3, "Caf"},
+      {"𠮷野家", 6, "𠮷野家"},
+      {"𠮷野家", 3, "𠮷"},
   };
   for (const PrefixCase& c : cases) {
     EXPECT_EQ(Cp932Prefix(QString::fromUtf8(c.text), c.bytes), QString::fromUtf8(c.shown))
@@ -219,10 +235,11 @@ TEST(SurfaceText, ByteCountTakesWholeCharactersOfCp932) {
 TEST(SurfaceText, PrintableAsciiIsCutAsItsCp932Bytes) {
   QString ascii;
   for (char16_t c = 0x20; c < 0x7F; ++c) ascii += QChar(c);
-  ASSERT_EQ(ToCp932(ascii), ascii.toLatin1());
+  const QByteArray bytesOfAscii = QStringEncoder("Windows-31J").encode(ascii);
+  ASSERT_EQ(bytesOfAscii, ascii.toLatin1());
   for (int bytes : {-1, 0, 1, 50, 95, 96}) {
     QStringDecoder decoder("Windows-31J");
-    const QString throughTheCodePage = decoder.decode(ToCp932(ascii).left(std::max(0, bytes)));
+    const QString throughTheCodePage = decoder.decode(bytesOfAscii.left(std::max(0, bytes)));
     EXPECT_EQ(Cp932Prefix(ascii, bytes), throughTheCodePage) << bytes;
   }
   EXPECT_EQ(Cp932Prefix(QStringLiteral("a\tb"), 2), QStringLiteral("a\t"));

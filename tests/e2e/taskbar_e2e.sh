@@ -158,6 +158,61 @@ else
   failures+=("the panel lists the bar or its mini launcher: $(e2e_diff_count with-bar empty) of its pixels differ from the empty panel")
 fi
 
+# The dialogs of the bar: out of the task list like the bar, and kept with
+# the window that opened them (WM_TRANSIENT_FOR).
+# check_dialog NAME TITLE: waits for the dialog titled TITLE and notes what it lacks.
+check_dialog() {
+  local dialog states
+  dialog=$(e2e_wait_window "$2") || { failures+=("the $1 did not open"); return; }
+  sleep 0.3
+  states=$(window_states "$dialog")
+  grep -qw _NET_WM_STATE_SKIP_TASKBAR <<<"$states" ||
+    failures+=("the $1 lacks _NET_WM_STATE_SKIP_TASKBAR (states: ${states:-none})")
+  xprop -id "$dialog" WM_TRANSIENT_FOR | grep -q 'window id' ||
+    failures+=("the $1 is transient for no window")
+  wait_panel "with-$3" empty || failures+=("the panel lists the $1")
+  close_window "$dialog"
+}
+# Escape in WINDOW, given the keyboard first.
+close_window() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1" 2>/dev/null || true
+  xdotool key Escape
+  sleep 0.5
+}
+e2e_click_in "$column" 9 4   # the column's close area
+sleep 0.5
+printf '[Gp1]\r\nGpName=apps\r\nAppName1=one\r\nExeName1=/bin/true\r\n[GpTool]\r\nAppName1=tool\r\nExeName1=/bin/true\r\n' >"$E2E_PROG/Gp.INI"
+xdotool mousemove $((196 + 567)) 9 click 1   # the standard tools
+sleep 0.5
+xdotool mousemove $((196 + 567)) $((20 + 27)) click 3   # its row 1: a message box
+check_dialog "message box" 'QX ﾎﾟﾘﾈｯｸｽﾀｰﾙ' message-box
+xdotool mousemove $((196 + 567)) $((20 + 4)) click 1   # its close area
+sleep 0.5
+xdotool mousemove $((196 + 9)) 9 click 1   # group 1's column again
+sleep 0.5
+xdotool mousemove $((196 + 9)) $((20 + 27)) click 3   # its row 1: the app settings
+settings=$(e2e_wait_window 'アプリ設定') || true
+if [ -n "$settings" ]; then
+  sleep 0.3
+  e2e_click_in "$settings" 34 40   # 実行ﾌｧｲﾙ
+  check_dialog "file chooser" '実行ﾌｧｲﾙ' file-chooser
+  close_window "$settings"
+else
+  failures+=("the app settings dialog did not open")
+fi
+xdotool mousemove $((196 + 9)) $((20 + 4)) click 1   # the column's close area
+sleep 0.5
+xdotool mousemove $((196 + 18 * 3 - 9)) 9 click 3   # an empty group: its settings
+groupsettings=$(e2e_wait_window 'グループ設定.*') || true
+if [ -n "$groupsettings" ]; then
+  sleep 0.3
+  e2e_click_in "$groupsettings" 20 40   # the icon file button
+  check_dialog "icon chooser" 'ｱｲｺﾝﾌｧｲﾙ選択' icon-chooser
+  close_window "$groupsettings"
+else
+  failures+=("the group settings dialog did not open")
+fi
+
 if [ ${#failures[@]} -gt 0 ]; then
   printf '  %s\n' "${failures[@]}" >&2
   fail "${#failures[@]} checks of the task list failed"

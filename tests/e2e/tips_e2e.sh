@@ -24,6 +24,9 @@ xdotool windowactivate --sync "$focus" 2>/dev/null || xdotool windowfocus --sync
 [ "$(xdotool getwindowfocus)" = "$focus" ] || fail "xmessage did not take the focus"
 
 # Group 5: cell x = 73 ... 90 of the bar; the tip starts at the cell's middle.
+# The pointer comes from outside the bar, where the timer last saw it.
+xdotool mousemove 500 300
+sleep 0.7
 xdotool mousemove $((196 + 80)) 9
 for _ in $(seq 40); do
   state=$(e2e_window_state "QxBar tip" || true)
@@ -46,6 +49,11 @@ e2e_crop tip tip-close "120x40+250+0"
 dark=$(convert "$E2E_DIR/tip.png" -crop "$((w - 2))x$((h - 2))+$((x + 1))+$((y + 1))" +repage \
   -fill white +opaque black -format "%[fx:int(w*h*(1-mean)+0.5)]" info:)
 [ "$dark" -gt 10 ] || fail "no text in the tip ($dark black pixels)"
+# The pointer came from outside by an absolute move, which gives no raw
+# motion: the timer must not act on where the pointer was before.
+sleep 0.7
+state=$(e2e_window_state "QxBar tip" || true)
+[ "${state%% *}" = IsViewable ] || fail "the tip closed while the pointer rested on its cell"
 
 # Away from the bar: the timer closes it within a second.
 xdotool mousemove 500 300
@@ -68,14 +76,24 @@ e2e_wait_state_not_viewable() {
   return 1
 }
 
-# Edge hiding, five times over.
+# Edge hiding, five times over, the pointer placed by absolute moves. The
+# bar hides at the first tick after the pointer reached the edge: on average
+# a quarter of a second later, never a whole tick. A position one tick old
+# would take between one and two ticks every time.
+total_ms=0
 for round in 1 2 3 4 5; do
+  xdotool mousemove 500 300
+  sleep 0.$((RANDOM % 5 + 1))
+  start=$(date +%s%N)
   xdotool mousemove 0 300
   e2e_wait_state_not_viewable QxBar || fail "round $round: the bar did not hide at the left edge"
+  total_ms=$((total_ms + ($(date +%s%N) - start) / 1000000))
   xdotool mousemove 0 0
   e2e_wait_state QxBar "IsViewable 196 0 632 20" ||
     fail "round $round: the corner brought the bar back at $E2E_LAST_STATE"
 done
+[ $((total_ms / 5)) -lt 500 ] ||
+  fail "the bar hid $((total_ms / 5)) ms after the pointer reached the edge, on average"
 # The same with the pointer pushed by a device, as a mouse does it, not
 # placed by a program.
 xdotool mousemove 500 300

@@ -203,8 +203,8 @@ TEST_F(FrmGpSetteiTest, ChoosesAnIconFileAtTheRootAndKeepsItOnCancel) {
     const OpenFileRecord& asked = test.dialogs.chooserCalls[0];
     EXPECT_EQ(asked.title, "ｱｲｺﾝﾌｧｲﾙ選択");
     EXPECT_EQ(asked.initialDir, "/icons/old");
-    EXPECT_EQ(asked.filter,
-              QStringList({"*.ico", "*.ico", "*.exe", "*.exe", "*.dll", "*.dll", "*.*", "*.*"}));
+    EXPECT_EQ(asked.filter, QStringList({"*.ico", "*.ico", "*.exe", "*.exe", "*.dll", "*.dll",
+                                         "*.*", "*.*", "画像ﾌｧｲﾙ", "*.png;*.svg;*.xpm"}));
     EXPECT_EQ(test.state.gIconName, "/a.ico");
     EXPECT_EQ(test.state.gIconNo, 0);
     EXPECT_TRUE(PreviewIs(kBlue));

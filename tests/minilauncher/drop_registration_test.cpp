@@ -100,6 +100,21 @@ TEST_F(DropTest, TitlesAreTheNameBeforeItsFirstDot) {
   }
 }
 
+// As the file chooser and drops from other programs have it; the filer's
+// list still shows the file names.
+TEST_F(DropTest, ADesktopEntryFromTheFileListIsTitledByItsJapaneseNameElseItsName) {
+  WriteFileBytes(Make("display-im6.q16.desktop"),
+                 "[Desktop Entry]\nType=Application\nName=ImageMagick\n"
+                 "Name[ja]=イメージマジック\nExec=true\n");
+  WriteFileBytes(Make("foot.desktop"), "[Desktop Entry]\nType=Application\nName=Foot\nExec=true\n");
+  OpenBoth();
+  EXPECT_TRUE(ListedFiles().contains("display-im6.q16.desktop"));
+  DropFromFileList("display-im6.q16.desktop", 1);
+  DropFromFileList("foot.desktop", 2);
+  EXPECT_EQ(Stored(1).title, "イメージマジック");
+  EXPECT_EQ(Stored(2).title, "Foot");
+}
+
 TEST_F(DropTest, AFolderFromTheFolderListIsTitleExecutableAndFolder) {
   QDir(folder).mkdir("Desktop");
   OpenBoth();

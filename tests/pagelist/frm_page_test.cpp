@@ -2,6 +2,7 @@
 #include <QWidget>
 
 #include "page_list_fixture.h"
+#include "platform/cp932.h"
 #include "platform/qt/qt_surface.h"
 
 namespace qx::test {
@@ -32,7 +33,47 @@ std::vector<Colour> NumberPixels(const QString& number) {
   return pixels;
 }
 
+// A name as a row draws it, embossed in white and dark blue, on a face of
+// its own the size of the row's name field.
+std::vector<Colour> NamePixels(const QString& name) {
+  QtSurface face(200, 15, kFaceGrey);
+  face.SetFont(FontSpec{QStringLiteral("ＭＳ ゴシック"), 10, false, false, 128});
+  face.SetTextColour(kWhite);
+  face.TextOut(0, 0, name, Cp932ByteCount(name));
+  face.SetTextColour(kDarkBlue);
+  face.TextOut(1, 1, name, Cp932ByteCount(name));
+  std::vector<Colour> pixels;
+  for (int y = 0; y < 15; ++y) {
+    for (int x = 0; x < 200; ++x) pixels.push_back(face.Pixel(x, y));
+  }
+  return pixels;
+}
+
 using FrmPageTest = PageListTest;
+
+// Names that code page 932 cannot hold are drawn as they are stored, not
+// with a "?" for each character the code page lacks.
+TEST_F(FrmPageTest, NamesOutsideTheCodePageAreDrawnAsStored) {
+  const char* names[] = {"Café", "𠮷野家", "絵文字😀"};
+  QByteArray pgIni = "\xEF\xBB\xBF";
+  for (int p = 1; p <= 3; ++p) {
+    pgIni += "[Pg" + QByteArray::number(p) + "]\r\nName=" + names[p - 1] + "\r\n";
+  }
+  WritePgIni(pgIni);
+  Run([&] {
+    for (int row = 1; row <= 3; ++row) {
+      const QString name = QString::fromUtf8(names[row - 1]);
+      QString withMarks = name;
+      withMarks.replace(QString::fromUtf8("é"), "?").replace(QString::fromUtf8("𠮷"), "?");
+      withMarks.replace(QString::fromUtf8("😀"), "?");
+      EXPECT_EQ(list->RowName(row), name);
+      const int y = RowY(row) - 7;
+      const std::vector<Colour> drawn = Pixels(30, y, 229, y + 14);
+      EXPECT_EQ(drawn, NamePixels(name)) << names[row - 1];
+      EXPECT_NE(drawn, NamePixels(withMarks)) << names[row - 1];
+    }
+  });
+}
 
 TEST_F(FrmPageTest, OpensUnderTheRightEndOfTheBarWithItsFrame) {
   Run([&] {

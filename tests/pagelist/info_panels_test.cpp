@@ -119,5 +119,19 @@ TEST_F(InfoPanelsTest, HelpOpensThePageOrTellsWhyNot) {
   EXPECT_TRUE(test.dialogs.messages[0].text.contains("ブラウザがありません"));
 }
 
+// F1 wherever the keyboard is in the list: the window, and the name editor.
+TEST_F(InfoPanelsTest, F1OpensTheHelpFromTheListAndFromItsNameEditor) {
+  Run([&] {
+    KeyDown(List(), Qt::Key_F1);
+    ClickRow(2, Qt::RightButton);
+    QTest::mouseClick(Editor(), Qt::LeftButton);
+    ASSERT_TRUE(Editor()->hasFocus());
+    QTest::keyClick(Editor(), Qt::Key_F1);
+    EXPECT_TRUE(list->Txt().IsVisible());  // the edit goes on
+    EXPECT_EQ(Editor()->text(), "");
+  });
+  EXPECT_EQ(test.desktop.helpShown, QStringList({test.state.gHelpFile, test.state.gHelpFile}));
+}
+
 }  // namespace
 }  // namespace qx::test

@@ -57,10 +57,15 @@ TEST_P(ConfirmTest, StoresTheNameAndClosesTheEditor) {
   WritePgIni(others);
   EXPECT_TRUE(Run([&] {
     GoToScreen(4);
+    const auto numberButton = [&] { return Pixels(6, HitTop(3) - 1, 24, HitTop(3) + 17); };
+    const std::vector<Colour> before = numberButton();
     ClickRow(3, Qt::MiddleButton);
     TypeName("ページ名");
     ConfirmEdit();
     EXPECT_FALSE(list->Txt().IsVisible());
+    // The number button looks as it did before the edit, red corners gone.
+    EXPECT_EQ(numberButton(), before);
+    EXPECT_FALSE(HasColour(6, HitTop(3) - 1, 24, HitTop(3) + 17, kRed));
     EXPECT_EQ(list->RowName(3), "ページ名");
     EXPECT_EQ(Editor()->text(), "ページ名");  // Enter typed nothing
     EXPECT_EQ(At(7, HitTop(3)), kWhite);      // raised again

@@ -77,13 +77,21 @@ TEST_F(AutostartTest, EntryStartsTheBarWithTheSession) {
   const QList<QByteArray> lines = Contents(Entry()).split('\n');
   EXPECT_EQ(lines.first(), "[Desktop Entry]");
   for (const char* line :
-       {"Type=Application", "Name=QxBar", "Name[ja]=QxBar", "Exec=/usr/bin/qxbar",
+       {"Type=Application", "Name=QxBar", "Name[ja]=QxBar ランチャーバー", "Exec=/usr/bin/qxbar",
         "TryExec=/usr/bin/qxbar", "Icon=qxbar", "X-GNOME-Autostart-enabled=true"}) {
     EXPECT_TRUE(lines.contains(line)) << line;
   }
   EXPECT_TRUE(Contents(Entry()).contains("\nComment="));
   EXPECT_TRUE(Contents(Entry()).contains("\nComment[ja]="));
   EXPECT_EQ(ValidatorComplaints(Entry()), QString());
+  // The session's list of start-up programs names the bar as the menu does.
+  const QList<QByteArray> menu =
+      Contents(QStringLiteral(QX_TEST_HELPERS_DIR "/../../data/qxbar.desktop")).split('\n');
+  for (const QByteArray& line : menu) {
+    if (line.startsWith("Name=") || line.startsWith("Name[")) {
+      EXPECT_TRUE(lines.contains(line)) << line.toStdString();
+    }
+  }
 }
 
 // Each path holds characters that a desktop entry must quote or escape; GIO,

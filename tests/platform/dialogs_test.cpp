@@ -12,9 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <vector>
 
 #include "platform/fake/fakes.h"
 #include "platform/qt/qt_desktop.h"
+#include "support/driver.h"
 
 namespace qx::test {
 namespace {
@@ -129,6 +131,42 @@ TEST(QtDialogs, TheChooserOpensCentredOnTheScreen) {
   ASSERT_TRUE(shown.isValid());
   EXPECT_LE(std::abs(shown.center().x() - area.center().x()), 1);
   EXPECT_LE(std::abs(shown.center().y() - area.center().y()), 1);
+}
+
+struct KeyCounter : FormEvents {
+  void KeyDown(int keyCode, int /*shift*/) override { keys.push_back(keyCode); }
+  std::vector<int> keys;
+};
+
+// F1 in a message box or a chooser goes to the window that opened it, which
+// opens the help.
+TEST(QtDialogs, F1InADialogReachesItsOwnerWindow) {
+  FakeScreen screen;
+  QtDesktop desktop{screen};
+  KeyCounter events;
+  auto owner = desktop.CreateForm(events);
+  owner->SetBorderStyle(BorderStyle::FixedDialog);
+  owner->Move(0, 300, 4920, 825);
+  owner->Show();
+  QApplication::setActiveWindow(WidgetOf(*owner));
+  int pressed = 0;
+  QTimer poll;
+  poll.setInterval(0);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_F1);
+    ++pressed;
+    dialog->reject();
+  });
+  poll.start();
+  QtDialogs dialogs;
+  dialogs.MsgBox(QStringLiteral("ヘルプ"), kMbOk, kMessageTitle);
+  OpenFileRecord record{QStringLiteral("実行ﾌｧｲﾙ"), QDir::tempPath(), {"*.*", "*.*"}, {}};
+  dialogs.GetOpenFileName(record, owner.get());
+  poll.stop();
+  EXPECT_EQ(pressed, 2);
+  EXPECT_EQ(events.keys, std::vector<int>({kKeyF1, kKeyF1}));
 }
 
 }  // namespace

@@ -65,7 +65,6 @@ TEST_F(FrmKokanTest, HangsUnderTheRightEndOfTheBarWithFrameTextsFieldsAndButtons
     EXPECT_EQ(second->geometry(), QRect(68, 30, 37, 19));
     for (const QLineEdit* field : {first, second}) {
       EXPECT_TRUE(field->text().isEmpty());
-      EXPECT_EQ(field->maxLength(), 4);
       EXPECT_EQ(field->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
       EXPECT_EQ(field->font().family(), "ＭＳ ゴシック");
     }
@@ -90,6 +89,28 @@ TEST_F(FrmKokanTest, FieldsTakeDigitsAndBackspaceOnly) {
     QApplication::clipboard()->setText(QStringLiteral("37"));
     QTest::keyClick(Field(1), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Field(1)->text(), "137");
+
+    // A paste that does not fit is refused whole, never cut to fit.
+    const struct {
+      const char* before;
+      const char* pasted;
+      const char* after;
+    } pastes[] = {{"", "123456", ""},
+                  {"", "12345", ""},
+                  {"12", "345", "12"},
+                  {"12", "34", "1234"},
+                  {"", "4x", ""}};
+    for (const auto& p : pastes) {
+      Field(2)->setText(QString::fromUtf8(p.before));
+      QApplication::clipboard()->setText(QString::fromUtf8(p.pasted));
+      QTest::keyClick(Field(2), Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(Field(2)->text(), p.after) << p.before << " + " << p.pasted;
+    }
+    // The menu's paste and the middle button take the same way into the field.
+    Field(2)->setText(QString());
+    QApplication::clipboard()->setText(QStringLiteral("98765"));
+    Field(2)->paste();
+    EXPECT_EQ(Field(2)->text(), "");
   });
 }
 

@@ -123,7 +123,7 @@ QByteArray AutostartEntry(const QString& program) {
                             "[Desktop Entry]\n"
                             "Type=Application\n"
                             "Name=QxBar\n"
-                            "Name[ja]=QxBar\n"
+                            "Name[ja]=QxBar ランチャーバー\n"
                             "Comment=Program launcher bar on the top edge of the screen\n"
                             "Comment[ja]=画面の上端に置くプログラムランチャーバー\n"
                             "TryExec=%1\n"

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -72,6 +73,31 @@ QRect LogicalFromDevice(const QRect& device) {
 
 ScreenRect ScreenRectOf(const QRect& rect) {
   return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+// The window a message box belongs to: the modal window open now, else the
+// active one, else any shown window of the program but a tip.
+QWidget* MessageOwner() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    const bool tip = (w->windowFlags() & Qt::ToolTip) == Qt::ToolTip;
+    if (w->isVisible() && !tip && dynamic_cast<FormWidget*>(w) != nullptr) return w;
+  }
+  return nullptr;
+}
+
+// A dialog of the program stays out of the task lists and pagers, as the
+// bar's own panels do, and the window manager keeps it with its owner.
+// Only the native window is told who owns it: a widget parent would place
+// the dialog over the bar, and would delete it with its owner.
+void PrepareDialog(QWidget& dialog, QWidget* owner) {
+  dialog.winId();
+  if (owner != nullptr && dialog.windowHandle() != nullptr) {
+    owner->winId();
+    dialog.windowHandle()->setTransientParent(owner->windowHandle());
+  }
+  ApplyWindowStates(dialog, WindowStates{.skipTaskbar = true, .above = false}, true);
 }
 
 void TellPointerFallback(const QString& why) {
@@ -236,6 +262,7 @@ int QtDialogs::MsgBox(const QString& text, int style, const QString& title) {
   const bool yesNo = (style & 0x7) == 4;
   box.setStandardButtons(yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  PrepareDialog(box, MessageOwner());
   const int answer = box.exec();
   if (!yesNo) return kAnswerOk;
   return answer == QMessageBox::Yes ? kAnswerYes : kAnswerNo;
@@ -317,6 +344,7 @@ bool QtDialogs::GetOpenFileName(OpenFileRecord& record, Form* owner) {
     const QRect area = screen->availableGeometry();
     dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
   }
+  PrepareDialog(dialog, parent);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   record.file = dialog.selectedFiles().constFirst();
   return true;

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -9,11 +10,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QTimer>
+#include <QValidator>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/qt/qt_app.h"
@@ -122,10 +123,71 @@ class PictureWidget : public QWidget {
   QtSurface* surface_;
 };
 
+// At most a number of digits. A change that would leave anything else, a
+// paste of a sign or of more digits than fit included, is refused whole with
+// a beep; the field never keeps part of it.
+class DigitsValidator : public QValidator {
+ public:
+  DigitsValidator(int maxDigits, QObject* parent) : QValidator(parent), maxDigits_(maxDigits) {}
+
+  State validate(QString& input, int& /*position*/) const override {
+    const bool digits =
+        std::all_of(input.cbegin(), input.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (digits && input.size() <= maxDigits_) return Acceptable;
+    QApplication::beep();
+    return Invalid;
+  }
+
+ private:
+  int maxDigits_;
+};
+
+// F1 is the help key of every window of the program, wherever the keyboard
+// is inside it: a text box, a list, or a message box or file chooser that a
+// window opened. The key goes to the window's own key handler alone.
+class HelpKeyFilter : public QObject {
+ public:
+  // Once per application object; it goes with the object.
+  static void InstallOnce() {
+    static QPointer<HelpKeyFilter> filter;
+    if (filter || QCoreApplication::instance() == nullptr) return;
+    filter = new HelpKeyFilter(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->key() != Qt::Key_F1) return false;
+    FormWidget* window = OwningForm(static_cast<QWidget*>(watched));
+    return window != nullptr && window->DeliverHelpKey(*key);
+  }
+
+ private:
+  using QObject::QObject;
+
+  // The window a widget lies in, or the one that owns the dialog it lies in
+  // (a message box knows its owner only as the transient parent).
+  static FormWidget* OwningForm(QWidget* widget) {
+    for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+      if (auto* form = dynamic_cast<FormWidget*>(w)) return form;
+    }
+    const QWindow* native = widget->window()->windowHandle();
+    const QWindow* owner = native ? native->transientParent() : nullptr;
+    if (owner == nullptr) return nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->windowHandle() == owner) return dynamic_cast<FormWidget*>(top);
+    }
+    return nullptr;
+  }
+};
+
 }  // namespace
 
 FormWidget::FormWidget(QtForm* form, FormEvents* events)
     : QWidget(nullptr), form_(form), events_(events) {
+  HelpKeyFilter::InstallOnce();
   setAttribute(Qt::WA_QuitOnClose, false);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -174,6 +236,12 @@ void FormWidget::keyPressEvent(QKeyEvent* event) {
   const QWidget* focus = focusWidget();
   if (focus != nullptr && focus != this && focus->isVisible()) return;
   DeliverKey(event);
+}
+
+bool FormWidget::DeliverHelpKey(const QKeyEvent& key) {
+  if (Gone()) return false;
+  events_->KeyDown(kKeyF1, ShiftStateOf(key.modifiers()));
+  return true;
 }
 
 bool FormWidget::Gone() const { return !events_ || !form_ || !form_->IsLoaded(); }
@@ -270,10 +338,10 @@ bool QtTextBox::HasFocus() const { return edit_ && edit_->hasFocus(); }
 
 void QtTextBox::SetNumberEntry(int maxDigits) {
   if (!edit_) return;
-  edit_->setMaxLength(maxDigits);
   edit_->setAlignment(Qt::AlignCenter);
-  edit_->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit_));
+  // No length limit of the field itself: it would cut a paste to fit before
+  // the validator sees it.
+  edit_->setValidator(new DigitsValidator(maxDigits, edit_));
 }
 
 QtPictureBox::QtPictureBox(QWidget* parent, int left, int top, int width, int height)

@@ -24,6 +24,8 @@ class FormWidget : public QWidget {
   void Detach();
   // Null once the form has gone.
   FormEvents* Events() const { return events_; }
+  // Hands F1, pressed anywhere in the window, to the window's key handler.
+  bool DeliverHelpKey(const QKeyEvent& key);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -2,7 +2,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QStringList>
 #include <algorithm>
@@ -140,15 +139,16 @@ QString Cp932Prefix(const QString& text, int byteCount) {
   const bool printableAscii = std::all_of(
       text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
   if (printableAscii) return byteCount > 0 ? text.left(byteCount) : QString();
-  const QByteArray bytes = ToCp932(text);
   qsizetype end = 0;
-  while (end < bytes.size()) {
-    const int length = Cp932CharLength(bytes, end);
-    if (end + length > byteCount) break;
-    end += length;
-  }
-  QStringDecoder decoder("Windows-31J");
-  return decoder.decode(bytes.left(end));
+  int counted = 0;
+  bool full = false;
+  ForEachCp932Character(text, [&](qsizetype characterEnd, int bytes) {
+    full = full || counted + bytes > byteCount;
+    if (full) return;
+    counted += bytes;
+    end = characterEnd;
+  });
+  return text.left(end);
 }
 
 QtSurface::QtSurface(int width, int height, Colour background, int scale)

@@ -72,9 +72,9 @@ class QtSurface : public Surface {
   Colour mTextColour = kBlack;
 };
 
-// The text that TextOut draws for a byte count: the first byteCount bytes of
-// the code page 932 form (clamped to 0 and to the length), without a
-// double-byte character that the count cuts in two, converted back.
+// The text that TextOut draws for a byte count: the characters, as they are
+// stored, whose code page 932 bytes (Cp932ByteCount) fit in byteCount; a
+// character that the count cuts in two is left out.
 QString Cp932Prefix(const QString& text, int byteCount);
 
 }  // namespace qx

@@ -6,17 +6,12 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <cstdlib>
 #include <memory>
 
 namespace qx {
 namespace {
-
-// An answer older than this was asked for before a pause of the looks: it
-// is not taken, the look asks afresh.
-constexpr qint64 kAnswerLifeMs = 750;
 
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
@@ -52,9 +47,6 @@ struct X11Pointer::Impl : QAbstractNativeEventFilter {
   bool listening = false;
   bool moved = false;
   bool movedBeforeLook = false;
-  bool asked = false;
-  xcb_query_pointer_cookie_t question{};
-  QElapsedTimer askedAt;
 
   ~Impl() override {
     // Qt's connection ends with the application object.
@@ -74,23 +66,33 @@ struct X11Pointer::Impl : QAbstractNativeEventFilter {
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != QByteArrayLiteral("xcb_generic_event_t")) return false;
-    const auto* event = static_cast<const xcb_ge_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_GE_GENERIC) return false;
-    if (event->extension != inputOpcode || event->event_type != XCB_INPUT_RAW_MOTION) return false;
-    moved = true;
-    if (listening) Listen(false);
-    return true;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const uint8_t kind = event->response_type & 0x7f;
+    // The program's own windows: Qt takes these too.
+    if (kind == XCB_MOTION_NOTIFY || kind == XCB_ENTER_NOTIFY || kind == XCB_LEAVE_NOTIFY) {
+      moved = true;
+      return false;
+    }
+    if (kind != XCB_GE_GENERIC) return false;
+    const auto* generic = static_cast<const xcb_ge_generic_event_t*>(message);
+    if (generic->extension != inputOpcode) return false;
+    switch (generic->event_type) {
+      case XCB_INPUT_MOTION:
+      case XCB_INPUT_ENTER:
+      case XCB_INPUT_LEAVE:
+        moved = true;
+        return false;
+      case XCB_INPUT_RAW_MOTION:
+        moved = true;
+        if (listening) Listen(false);
+        return true;
+      default:
+        return false;
+    }
   }
 
-  void Ask() {
-    question = xcb_query_pointer(own, ownRoot);
-    asked = true;
-    askedAt.start();
-    xcb_flush(own);
-  }
-
-  bool Answer(QPoint* at, QString* error) {
-    asked = false;
+  bool Ask(QPoint* at, QString* error) {
+    const xcb_query_pointer_cookie_t question = xcb_query_pointer(own, ownRoot);
     xcb_generic_error_t* failure = nullptr;
     Reply<xcb_query_pointer_reply_t> reply(xcb_query_pointer_reply(own, question, &failure),
                                            &std::free);
@@ -103,11 +105,6 @@ struct X11Pointer::Impl : QAbstractNativeEventFilter {
     }
     *at = QPoint(reply->root_x, reply->root_y);
     return true;
-  }
-
-  void Forget() {
-    if (asked) xcb_discard_reply(own, question.sequence);
-    asked = false;
   }
 };
 
@@ -157,18 +154,11 @@ X11Pointer::~X11Pointer() = default;
 bool X11Pointer::Position(QPoint* at, QString* error) {
   Impl& p = *impl_;
   p.movedBeforeLook = p.moved;
-  const bool stale = !p.asked || p.moved || p.askedAt.elapsed() > kAnswerLifeMs;
-  if (stale) {
-    // Listening again before asking. The two go on two connections, so a
-    // motion can slip between them unseen; the next answer still holds it.
-    if (p.moved && !p.listening) p.Listen(true);
-    p.moved = false;
-    p.Forget();
-    p.Ask();
-  }
-  const bool answered = p.Answer(at, error);
-  if (answered) p.Ask();
-  return answered;
+  // Listening again before asking. The two go on two connections, so a
+  // motion can slip between them unseen; the answer still holds it.
+  if (p.moved && !p.listening) p.Listen(true);
+  p.moved = false;
+  return p.Ask(at, error);
 }
 
 bool X11Pointer::MovedBeforeLastLook() const { return impl_->movedBeforeLook; }

@@ -7,18 +7,20 @@
 namespace qx {
 
 // The pointer position on an X display, looked at by the bar's timer
-// without waking the program, or the server's reply reaching it, in between.
+// without waking Qt's event thread.
 //
-// Asking the server is a round trip: the program sleeps until the answer
-// comes, and Qt's event thread wakes with it. Instead each look sends the
-// question for the next look on a connection of its own that nothing waits
-// on, and takes the answer to the previous one, which has long arrived.
-// That answer is as old as the previous look, so a device moving the
-// pointer (raw motion, reported wherever the pointer is on the X screen)
-// makes the next look ask and wait for a fresh answer; only a pointer moved
-// by a program (a warp, which gives no raw motion) is seen one look late.
-// The raw motion is listened for only until it is first seen after a look,
-// so a moving mouse wakes the program about once per look, not per motion.
+// Each look asks the server on a connection of its own, so that the answer
+// wakes only the waiting look, not Qt's event thread. Every look asks
+// afresh: at the bar's tick the answer of the look before is a tick old,
+// and a pointer moved by a program or an absolute device (a warp, a remote
+// desktop, a tablet; none gives raw motion) would be seen a tick late.
+//
+// Whether the pointer moved between two looks is known for the Wayland
+// case, where the display keeps the position the pointer had when it left
+// the X windows: raw motion of a device (listened for until first seen
+// after a look, so that a moving mouse wakes the program about once per
+// look) and every pointer event in the program's own windows (motion,
+// entering, leaving) count as movement.
 class X11Pointer {
  public:
   // Null, and why in *error, without X11 or when the display cannot be
@@ -31,8 +33,9 @@ class X11Pointer {
   // In device pixels of the root window. False, and why in *error, once the
   // connection has broken.
   bool Position(QPoint* at, QString* error);
-  // Whether a device moved the pointer on the X windows between the last
-  // look and the one before it.
+  // Whether the pointer moved on the X windows between the last look and
+  // the one before it: raw motion of a device, or any pointer event in the
+  // program's windows.
   bool MovedBeforeLastLook() const;
 
  private:
