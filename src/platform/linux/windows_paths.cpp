@@ -190,6 +190,15 @@ ResolvedPath ResolveWindowsPath(const QString& value, const WinePrefix& prefix) 
   return {{}, UnmappedDrive(parts->drive, value, prefix), true};
 }
 
+QString WindowsFileName(const QString& value) {
+  const QString trimmed = value.trimmed();
+  qsizetype last = -1;
+  for (qsizetype i = 0; i < trimmed.size(); ++i) {
+    if (IsSeparator(trimmed[i])) last = i;
+  }
+  return trimmed.mid(last + 1);
+}
+
 ResolvedPath ResolveWindowsPathIn(const QString& file, const QString& folder,
                                   const WinePrefix& prefix) {
   const QString trimmed = file.trimmed();

@@ -52,6 +52,10 @@ bool IsWindowsPath(const QString& value);
 // hold the file. Any other value comes back as it is.
 ResolvedPath ResolveWindowsPath(const QString& value, const WinePrefix& prefix);
 
+// The last component of a value, after any of Windows' separators: the
+// file name of a path that may not resolve.
+QString WindowsFileName(const QString& value);
+
 // The same for a file named relative to a working folder: a Windows folder
 // takes the file's parts ("SYSTEM\SHELL32.DLL", "..\a.exe", "\a.exe" on the
 // folder's drive). A Linux folder, or a file that is a path of its own,
