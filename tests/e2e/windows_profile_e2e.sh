@@ -156,6 +156,13 @@ xdotool mousemove $((754 + 9)) $((20 + 18 + 9)) click 1
 e2e_wait_file "$E2E_DIR/editor.seen" || fail "the standard Notepad did not start the editor"
 [ "$(cat "$E2E_DIR/editor.seen")" = "$HOME" ] || fail "the editor ran in $(cat "$E2E_DIR/editor.seen")"
 no_message_box "the standard Notepad"
+# Mspaint's folder exists nowhere here: the stand-in starts all the same.
+xdotool mousemove $((196 + 567)) 9 click 1
+sleep 0.8
+xdotool mousemove $((754 + 9)) $((20 + 18 * 3 + 9)) click 1
+e2e_wait_file "$E2E_DIR/paint.seen" || fail "the standard Mspaint did not start the paint program"
+[ "$(cat "$E2E_DIR/paint.seen")" = "$HOME" ] || fail "the paint program ran in $(cat "$E2E_DIR/paint.seen")"
+no_message_box "the standard Mspaint"
 
 cmp -s "$E2E_DIR/Gp.INI.before" "$E2E_PROG/Gp.INI" || fail "the profile changed while the bar ran"
 e2e_stop "$E2E_BAR_PID"
