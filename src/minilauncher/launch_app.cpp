@@ -36,8 +36,13 @@ void LaunchApp(Platform& platform, const SharedState& state, int row,
     ShowFailure(platform.dialogs, description);
   };
 
+  const StartPlan plan = shell.PlanStart(executable, folder);
+  if (!plan.obstacle.isEmpty()) {
+    fail(plan.obstacle);
+    return;
+  }
   // A folder that cannot be entered is reported, and the start still tried.
-  if (!folder.isEmpty()) {
+  if (!folder.isEmpty() && !plan.ownFolder) {
     QString error;
     if (!shell.ChangeFolder(folder, &error)) fail(error);
   }

@@ -9,7 +9,6 @@
 
 #include "platform/gio/icon_decode.h"
 #include "platform/gio/icon_default_app.h"
-#include "platform/gio/stand_ins.h"
 #include "platform/icons/desktop_entry.h"
 #include "platform/icons/ico_file.h"
 #include "platform/icons/key_file.h"
@@ -44,13 +43,23 @@ std::optional<QString> ExistingFile(const QString& path) {
 
 }  // namespace
 
-GioIconSource::GioIconSource(QString themeName) : theme_(std::move(themeName)) {}
+GioIconSource::GioIconSource(QString themeName)
+    : theme_(std::move(themeName)), windowsPaths_([] { return UserWinePrefix(QString()); }) {}
 
 void GioIconSource::SetPixelScale(int scale) {
   side_ = scale >= 2 ? kSharpIconSide : kSmallIconSide;
 }
 
+// A Windows path is resolved when it is asked for, again once a folder that
+// decided it changed; one that leads nowhere has no icon.
 std::optional<PixelImage> GioIconSource::SmallIcon(const QString& file, int index) {
+  if (!IsWindowsPath(file)) return IconOfFile(file, index);
+  const ResolvedPath resolved = windowsPaths_.Resolve(file);
+  if (!resolved.Resolved()) return std::nullopt;
+  return IconOfFile(resolved.path, index);
+}
+
+std::optional<PixelImage> GioIconSource::IconOfFile(const QString& file, int index) {
   const auto identity = IdentityOfFile(file);
   if (!identity || identity->size == 0) return std::nullopt;
   if (const Extracted* kept = Kept(file, index, *identity)) return kept->icon;
@@ -194,12 +203,24 @@ std::optional<QString> GioIconSource::IconFileOf(const QString& name, int side) 
 
 std::optional<QString> GioIconSource::FindExecutable(const QString& file) {
   if (file.isEmpty()) return std::nullopt;
+  if (!IsWindowsPath(file)) return ProgramOfFile(file);
+  const ResolvedPath resolved = windowsPaths_.Resolve(file);
+  if (resolved.Resolved()) return ProgramOfFile(resolved.path);
+  // A Windows accessory stands in by its name also where its drive is not mapped.
+  if (LeavesOpen()) return std::nullopt;
+  return ProgramOfStandIn(StandInNamed(WindowsFileName(file), helpPage_));
+}
+
+std::optional<QString> GioIconSource::ProgramOfStandIn(const std::optional<StandIn>& standIn) {
+  if (!standIn) return std::nullopt;
+  if (standIn->kind == StandIn::Kind::kDesktopEntry) return standIn->path;
+  return DefaultApplicationOf(standIn->path);
+}
+
+std::optional<QString> GioIconSource::ProgramOfFile(const QString& file) {
   if (!QFileInfo::exists(file)) {
     if (LeavesOpen()) return std::nullopt;
-    const auto standIn = FindStandIn(file, QString(), helpPage_);
-    if (!standIn) return std::nullopt;
-    if (standIn->kind == StandIn::Kind::kDesktopEntry) return standIn->path;
-    return DefaultApplicationOf(standIn->path);
+    return ProgramOfStandIn(FindStandIn(file, QString(), helpPage_));
   }
   const QString path = QFileInfo(file).absoluteFilePath();
   const auto identity = IdentityOfFile(path);

@@ -8,7 +8,10 @@
 #include "platform/gio/icon_desktop_apps.h"
 #include "platform/gio/icon_files.h"
 #include "platform/gio/icon_theme.h"
+#include "platform/gio/stand_ins.h"
+#include "platform/gio/windows_path_cache.h"
 #include "platform/icons.h"
+#include "platform/linux/windows_paths.h"
 
 namespace qx {
 
@@ -32,6 +35,8 @@ class GioIconSource : public IconSource {
   void SetPixelScale(int scale);
   // The help page, which stands in for the Windows welcome program.
   void SetHelpPage(const QString& helpPage) { helpPage_ = helpPage; }
+  // Where Windows paths lead; by default the user's prefix alone.
+  void SetWinePrefix(WinePrefixSource prefix) { windowsPaths_.SetPrefix(std::move(prefix)); }
 
   std::optional<PixelImage> SmallIcon(const QString& file, int index) override;
   std::optional<QString> FindExecutable(const QString& file) override;
@@ -60,6 +65,9 @@ class GioIconSource : public IconSource {
     }
   };
 
+  std::optional<PixelImage> IconOfFile(const QString& file, int index);
+  std::optional<QString> ProgramOfFile(const QString& file);
+  std::optional<QString> ProgramOfStandIn(const std::optional<StandIn>& standIn);
   static qint64 SizeBound(Container container);
   // The icon extracted before from this version of the file, if any.
   const Extracted* Kept(const QString& file, int index, const FileIdentity& identity) const;
@@ -83,6 +91,7 @@ class GioIconSource : public IconSource {
   DesktopApps apps_;
   int side_ = kSmallIconSide;
   QString helpPage_;
+  WindowsPathCache windowsPaths_;
   QHash<ExtractedKey, Extracted> extracted_;
   QHash<QString, Opener> openers_;
   struct EntryIcon {
