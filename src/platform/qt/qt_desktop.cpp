@@ -49,22 +49,10 @@ class QtTimer : public Timer {
 
 QString ExecutableFolder() { return QCoreApplication::applicationDirPath(); }
 
-// Qt's screen coordinates of a point in device pixels of the X root: each
-// screen keeps its top left corner and is scaled by its pixel ratio from
-// there.
-QPoint LogicalFromDevice(QPoint device) {
-  for (const QScreen* screen : QGuiApplication::screens()) {
-    const QPoint origin = screen->geometry().topLeft();
-    const qreal ratio = screen->devicePixelRatio();
-    const QRect native(origin, screen->geometry().size() * ratio);
-    if (native.contains(device)) return origin + (device - origin) / ratio;
-  }
-  return device;
-}
 
 // The rectangle of a device-pixel rectangle of the X root in Qt's screen
 // coordinates, by its corners.
-QRect LogicalFromDevice(const QRect& device) {
+QRect LogicalRectFromDevice(const QRect& device) {
   const QPoint topLeft = LogicalFromDevice(device.topLeft());
   const QPoint end =
       LogicalFromDevice(device.topLeft() + QPoint(device.width(), device.height()) - QPoint(1, 1));
@@ -157,7 +145,7 @@ ScreenRect QtScreen::AskWorkArea() {
   // primary screen is what the panels leave free there.
   const std::optional<QRect> desktop = X11WorkArea();
   if (!desktop) return PrimaryGeometry();
-  const QRect free = LogicalFromDevice(*desktop).intersected(screen->geometry());
+  const QRect free = LogicalRectFromDevice(*desktop).intersected(screen->geometry());
   return free.isEmpty() ? PrimaryGeometry() : ScreenRectOf(free);
 }
 

@@ -549,13 +549,20 @@ void QtForm::Move(int left, int top, int width, int height) {
 // twips; the twips it was given while it sits at the pixel they name, so
 // that places worked out from it keep their exact twips.
 int QtForm::Left() const {
-  const int real = widget_->pos().x();
+  const int real = RealTopLeft().x();
   return real == PixelsX(left_) ? left_ : real * screen_.TwipsPerPixelX();
 }
 
 int QtForm::Top() const {
-  const int real = widget_->pos().y();
+  const int real = RealTopLeft().y();
   return real == PixelsY(top_) ? top_ : real * screen_.TwipsPerPixelY();
+}
+
+// Asked of the server while the window is shown, since Qt's own record
+// of a reparented window can miss the window manager's last move.
+QPoint QtForm::RealTopLeft() const {
+  if (const std::optional<QPoint> root = RootPositionOf(*widget_)) return LogicalFromDevice(*root);
+  return widget_->pos();
 }
 
 // The size given: a frame stretched by a tiling compositor holds the

@@ -132,6 +132,7 @@ class QtForm : public Form {
   QtTextBox* TextBoxOf(const QObject* edit) const;
 
  private:
+  QPoint RealTopLeft() const;
   Qt::WindowFlags WantedFlags() const;
   void ApplyFlags();
   void ShowWidget();

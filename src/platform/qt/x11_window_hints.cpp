@@ -3,6 +3,9 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QPoint>
+#include <QRect>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -214,6 +217,30 @@ void MapAgain(QWidget& window) {
   if (connection == nullptr) return;
   xcb_map_window(connection, static_cast<xcb_window_t>(window.winId()));
   xcb_flush(connection);
+}
+
+QPoint LogicalFromDevice(QPoint device) {
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QPoint origin = screen->geometry().topLeft();
+    const qreal ratio = screen->devicePixelRatio();
+    const QRect native(origin, screen->geometry().size() * ratio);
+    if (native.contains(device)) return origin + (device - origin) / ratio;
+  }
+  return device;
+}
+
+std::optional<QPoint> RootPositionOf(QWidget& window) {
+  xcb_connection_t* connection = X11Connection();
+  if (connection == nullptr || window.windowHandle() == nullptr || !window.isVisible()) return {};
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  if (screen == nullptr) return {};
+  const xcb_translate_coordinates_cookie_t cookie =
+      xcb_translate_coordinates(connection, id, screen->root, 0, 0);
+  std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
+      xcb_translate_coordinates_reply(connection, cookie, nullptr), &std::free);
+  if (!reply) return {};
+  return QPoint(reply->dst_x, reply->dst_y);
 }
 
 bool RunsUnderWayland() {

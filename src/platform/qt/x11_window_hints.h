@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+class QPoint;
 class QWidget;
 
 namespace qx {
@@ -32,6 +35,17 @@ void ApplyWindowStates(QWidget& window, const WindowStates& states, bool neverMa
 bool LostByWindowManager(QWidget& window);
 // Asks for the window to be mapped once more.
 void MapAgain(QWidget& window);
+
+// Qt's screen coordinates of a point in device pixels of the X root: each
+// screen keeps its top left corner and is scaled by its pixel ratio from
+// there.
+QPoint LogicalFromDevice(QPoint device);
+
+// Where the server has a mapped window's top left, in device pixels of the
+// root; nothing without X11 or for a window that is not mapped. Qt's own
+// idea can stay at the frame-relative (0, 0) that a reparenting window
+// manager reported while it was still placing the frame.
+std::optional<QPoint> RootPositionOf(QWidget& window);
 
 // Whether the program runs through XWayland inside a Wayland session.
 bool RunsUnderWayland();
