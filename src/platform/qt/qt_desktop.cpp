@@ -49,7 +49,6 @@ class QtTimer : public Timer {
 
 QString ExecutableFolder() { return QCoreApplication::applicationDirPath(); }
 
-
 // The rectangle of a device-pixel rectangle of the X root in Qt's screen
 // coordinates, by its corners.
 QRect LogicalRectFromDevice(const QRect& device) {
