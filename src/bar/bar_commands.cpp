@@ -18,11 +18,9 @@ bool FrmGp::RefusesPress() {
 }
 
 // A click on the bar while the column is open gives the bar the keyboard;
-// Escape there closes the column all the same.
-void FrmGp::KeyDown(int keyCode, int /*shift*/) {
-  if (keyCode == kKeyEscape && miniLauncher_ && miniLauncher_->IsLoaded()) {
-    miniLauncher_->Window().Unload();
-  }
+// the column's keys (Escape, the highlight, Enter) work there all the same.
+void FrmGp::KeyDown(int keyCode, int shift) {
+  if (miniLauncher_ && miniLauncher_->IsLoaded()) miniLauncher_->KeyDown(keyCode, shift);
 }
 
 void FrmGp::AreaReleased(int area, const MouseEvent& release) {

@@ -163,6 +163,18 @@ TEST_F(BarOpensWindowsTest, LeftClickOnANamedGroupOpensItsMiniLauncherUnderTheCe
   EXPECT_TRUE(Window().IsVisible());
 }
 
+TEST_F(BarOpensWindowsTest, TheColumnsKeysWorkFromTheBarToo) {
+  StartBar(IniLines({"[Gp1]", "GpName=一", "AppName1=one", "ExeName1=/bin/true"}));
+  ClickArea(9, 9);
+  ASSERT_TRUE(test.state.gAppOpen);
+  KeyDown(Window(), Qt::Key_Down);
+  EXPECT_EQ(bar->MiniLauncher()->HighlightedRow(), 1);
+  KeyDown(Window(), Qt::Key_Return);
+  EXPECT_FALSE(test.state.gAppOpen);
+  ASSERT_FALSE(test.shell.calls.empty());
+  EXPECT_EQ(test.shell.calls.back().target, "/bin/true");
+}
+
 TEST_F(BarOpensWindowsTest, StandardToolsOpenForEitherButton) {
   StartBar();
   for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
