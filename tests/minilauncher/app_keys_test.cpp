@@ -8,8 +8,8 @@ namespace {
 // Group 35 with apps 1, 2, 4 titled, 3 without a title, 6 on the next five.
 QByteArray Group() {
   return IniBytes({"[Gp35]", "AppName1=一", "ExeName1=/apps/one", "AppName2=二",
-                   "ExeName2=/apps/two", "WorkDir2=/work/2", "ExeName3=/apps/three",
-                   "AppName4=四", "ExeName4=/apps/four", "AppName6=六", "ExeName6=/apps/six"});
+                   "ExeName2=/apps/two", "WorkDir2=/work/2", "ExeName3=/apps/three", "AppName4=四",
+                   "ExeName4=/apps/four", "AppName6=六", "ExeName6=/apps/six"});
 }
 
 class AppKeysTest : public MiniLauncherTest {
