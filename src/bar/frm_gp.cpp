@@ -31,6 +31,7 @@ bool FrmGp::OnLoad() {
 
   state_.gGpIni = folder + QStringLiteral("/Gp.INI");
   state_.gPgIni = folder + QStringLiteral("/Pg.INI");
+  state_.gStartsFile = desktop.StateFolder() + QStringLiteral("/starts");
   mColorCount = screen.ColourCount();
   state_.gTwipsX = screen.TwipsPerPixelX();
   state_.gTwipsY = screen.TwipsPerPixelY();

@@ -1,51 +1,24 @@
 #include "minilauncher/launch_app.h"
 
+#include <cstdio>
+
+#include "launching/start_counts.h"
+
 namespace qx {
-namespace {
-
-void ShowFailure(Dialogs& dialogs, const QString& description) {
-  dialogs.MsgBox(description.isEmpty() ? QStringLiteral("原因不明のエラー") : description, kMbStop,
-                 kMessageTitle);
-}
-
-}  // namespace
-
-QString LaunchFailureText(int result) {
-  switch (result) {
-    case kShellDamaged:
-      return QStringLiteral("ｼｽﾃﾑﾒﾓﾘ不足,またはﾌﾟﾛｸﾞﾗﾑﾌｧｲﾙが破壊されています");
-    case kShellPathNotFound:
-      return QStringLiteral("パスが無効です");
-    case kShellAccessDenied:
-      return QStringLiteral("共有ｴﾗｰまたはﾌﾟﾛﾃｸｼｮﾝｴﾗｰ");
-    case kShellNoAssociation:
-      return QStringLiteral("関連付けされていません");
-    default:
-      return QStringLiteral("ｴﾗｰｺｰﾄﾞ=") + QString::number(result);
-  }
-}
 
 void LaunchApp(Platform& platform, const SharedState& state, int row) {
   const auto r = static_cast<size_t>(row);
-  const QString& executable = state.gExeNames[r];
-  const QString& folder = state.gWorkDirs[r];
-  Shell& shell = platform.shell;
-
-  // A folder that cannot be entered is reported, and the start still tried.
-  if (!folder.isEmpty()) {
-    QString error;
-    if (!shell.ChangeFolder(folder, &error)) ShowFailure(platform.dialogs, error);
+  if (LaunchEntry(platform, state.gExeNames[r], state.gWorkDirs[r])) {
+    NoteStart(state, state.gExeNames[r]);
   }
+}
 
-  const int result = shell.Open(executable, folder);
-  if (result == kShellFileNotFound) {
-    // A program followed by its arguments is no file: start it as a command line.
-    QString error;
-    if (!shell.StartCommandLine(executable, &error)) ShowFailure(platform.dialogs, error);
-    return;
+void NoteStart(const SharedState& state, const QString& executable) {
+  if (state.gStartsFile.isEmpty() || executable.isEmpty()) return;
+  QString error;
+  if (!CountStart(state.gStartsFile, executable, &error)) {
+    std::fprintf(stderr, "qxbar: %s\n", qPrintable(error));
   }
-  if (result > 32) return;
-  ShowFailure(platform.dialogs, LaunchFailureText(result));
 }
 
 }  // namespace qx

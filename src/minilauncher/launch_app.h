@@ -2,18 +2,18 @@
 
 #include <QString>
 
+#include "launching/launch_entry.h"
 #include "platform/platform.h"
 #include "state/shared_state.h"
 
 namespace qx {
 
-// Starts the app of row (1 to 5) in its working folder by the shell's default
-// action, or as a command line when the shell finds no such file, and shows
-// every failure in a stop message box. The working folder stays the current
-// folder, so that an app without one starts where the last one did.
+// Starts the app of row (1 to 5) as LaunchEntry does and counts a start
+// that succeeded, for the find window.
 void LaunchApp(Platform& platform, const SharedState& state, int row);
 
-// The message for a failed open: a result code of 32 or below.
-QString LaunchFailureText(int result);
+// Counts a start of the executable in gStartsFile, when there is one; a
+// count that cannot be kept is told on stderr and the start goes on.
+void NoteStart(const SharedState& state, const QString& executable);
 
 }  // namespace qx

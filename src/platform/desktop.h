@@ -59,6 +59,9 @@ class Desktop {
 
   // The folder of the profile files and scratch files.
   virtual QString ProgramFolder() = 0;
+  // The user's state folder of the program ($XDG_STATE_HOME/qxbar), for what
+  // is kept outside the profile; it may not exist yet.
+  virtual QString StateFolder() = 0;
   // The stand-in Windows folder among the program's data.
   virtual QString WindowsFolder() = 0;
   // The help page shipped with the program.

@@ -21,6 +21,7 @@ class TestDesktop : public QtDesktop {
  public:
   TestDesktop(Screen& screen, QString folder) : QtDesktop(screen), folder_(std::move(folder)) {}
   QString ProgramFolder() override { return folder_; }
+  QString StateFolder() override { return folder_ + "/state"; }
   void Quit() override { ++quits; }
   bool ShowHelp(const QString& helpFile, QString* error) override {
     helpShown << helpFile;

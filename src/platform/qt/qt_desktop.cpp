@@ -133,6 +133,8 @@ void QtDesktop::Quit() { QCoreApplication::exit(0); }
 
 QString QtDesktop::ProgramFolder() { return ProfileFolderFor(ExecutableFolder()); }
 
+QString QtDesktop::StateFolder() { return UserStateFolder(); }
+
 QString QtDesktop::WindowsFolder() {
   return DataFolderFor(ExecutableFolder(), QStringLiteral("windows"));
 }

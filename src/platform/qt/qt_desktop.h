@@ -41,6 +41,7 @@ class QtDesktop : public Desktop {
   void DoEvents() override;
   void Quit() override;
   QString ProgramFolder() override;
+  QString StateFolder() override;
   QString WindowsFolder() override;
   QString HelpFile() override;
   bool ShowHelp(const QString& helpFile, QString* error) override;
