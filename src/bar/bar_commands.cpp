@@ -117,6 +117,32 @@ void FrmGp::OpenFiler() {
   filer_->Open();
 }
 
+void FrmGp::OpenFind() {
+  if (find_ && find_->IsLoaded()) {
+    find_->Window().SetTopmost(true);
+    find_->Txt().SetFocus();
+    return;
+  }
+  CloseTip();
+  find_ = std::make_unique<FrmFind>(platform_, state_, *form_);
+  find_->openGroup = [this](const FindEntry& group) { OpenFoundGroup(group); };
+  if (find_->Load()) find_->Window().SetTopmost(true);
+}
+
+// A group found by its name opens as a click on its cell would: its page
+// shown first, then its column under the cell.
+void FrmGp::OpenFoundGroup(const FindEntry& group) {
+  DrawIconsLeftOpen();
+  if (miniLauncher_ && miniLauncher_->IsLoaded()) miniLauncher_->Unload();
+  if (group.page != 0 && group.page != state_.gPage) {
+    state_.gPage = group.page;
+    LoadGroupPage();
+  }
+  state_.gGroupHit = group.slot;
+  OpenMiniLauncher(group.groupKey);
+  state_.gGroupHit = 0;
+}
+
 void FrmGp::EndBar() {
   ReportFailure(SaveBarSettings());
   platform_.desktop.Quit();

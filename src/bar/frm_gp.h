@@ -6,6 +6,7 @@
 #include "drawing/button_tip.h"
 #include "drawing/drawn_window.h"
 #include "filer/frm_filer.h"
+#include "find/frm_find.h"
 #include "minilauncher/form_app.h"
 #include "profile/ini_store.h"
 #include "state/shared_state.h"
@@ -54,6 +55,10 @@ class FrmGp : public DrawnWindow {
   void OpenShutdownPanel();
   // Opens the filer without waiting for it, or brings the open one forward.
   void OpenFiler();
+  // Opens the find window, or brings the open one forward.
+  void OpenFind();
+  // The open (or last) find window, null before the first.
+  FrmFind* Find() { return find_.get(); }
   // The open (or last) filer, null before the first.
   FrmFiler* Filer() { return filer_.get(); }
   // The open (or last) mini launcher, null before the first.
@@ -92,6 +97,7 @@ class FrmGp : public DrawnWindow {
   void ReportFailure(const IniResult& result);
   void ShowBarTip(int tipArea, const QString& text);
   bool PointerLeftBar(ScreenPoint pointer);
+  void OpenFoundGroup(const FindEntry& group);
 
   struct IconLeftOpen {
     int slot = 0;
@@ -109,6 +115,7 @@ class FrmGp : public DrawnWindow {
   ButtonTip tip_;
   std::unique_ptr<FormApp> miniLauncher_;
   std::unique_ptr<FrmFiler> filer_;
+  std::unique_ptr<FrmFind> find_;
   long long mColorCount = 0;
   Colour mIndicatorColor = kIndicatorNoHiding;
   bool mBusy = false;

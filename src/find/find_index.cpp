@@ -1,6 +1,7 @@
 #include "find/find_index.h"
 
 #include <QHash>
+#include <QStringView>
 #include <algorithm>
 #include <optional>
 
@@ -13,11 +14,12 @@ namespace {
 // The largest app number the mini launcher can show: its last five begins at 32766.
 constexpr int kLastAppNumber = 32770;
 
-// The decimal number that follows prefix in a folded name, as the profile
-// writes numbers (no sign, zeros or blanks), within 1 to last; 0 otherwise.
-int NumberAfter(const QString& lowered, QLatin1StringView prefix, int last) {
-  if (!lowered.startsWith(prefix)) return 0;
-  const QStringView digits = QStringView(lowered).sliced(prefix.size());
+// The decimal number that follows prefix (any case) in a name, as the
+// profile writes numbers (no sign, zeros or blanks), within 1 to last; 0
+// otherwise.
+int NumberAfter(QStringView name, QLatin1StringView prefix, int last) {
+  if (!name.startsWith(prefix, Qt::CaseInsensitive)) return 0;
+  const QStringView digits = name.sliced(prefix.size());
   if (digits.isEmpty() || digits.size() > 5 || digits.front() == QLatin1Char('0')) return 0;
   int value = 0;
   for (QChar c : digits) {
@@ -27,30 +29,55 @@ int NumberAfter(const QString& lowered, QLatin1StringView prefix, int last) {
   return value <= last ? value : 0;
 }
 
-// The values of one group section as ReadIni reads them: the first of
-// each key counts.
-struct GroupValues {
-  QHash<QString, QString> values;  // by lower-case key
-  std::vector<int> appNumbers;     // of the AppName keys, in file order
+// One app row of a group section; a key that is there twice counts the
+// first time, as ReadIni reads it.
+struct AppValues {
+  int number = 0;
+  const QString* title = nullptr;
+  const QString* executable = nullptr;
+  const QString* workDir = nullptr;
 };
+
+struct GroupValues {
+  const QString* name = nullptr;
+  const QString* iconName = nullptr;
+  const QString* iconNo = nullptr;
+  std::vector<AppValues> apps;  // by number
+};
+
+void KeepFirst(const QString** slot, const QString& value) {
+  if (*slot == nullptr) *slot = &value;
+}
+
+AppValues& AppOf(std::vector<AppValues>& apps, int number) {
+  const auto at = std::lower_bound(apps.begin(), apps.end(), number,
+                                   [](const AppValues& app, int n) { return app.number < n; });
+  if (at != apps.end() && at->number == number) return *at;
+  return *apps.insert(at, AppValues{number});
+}
 
 GroupValues ValuesOf(const IniSectionEntries& section) {
   GroupValues group;
   for (const IniEntry& entry : section.entries) {
-    const QString key = entry.key.toLower();
-    if (group.values.contains(key)) continue;
-    group.values.insert(key, entry.value);
-    if (const int k = NumberAfter(key, QLatin1StringView("appname"), kLastAppNumber)) {
-      group.appNumbers.push_back(k);
+    const QStringView key = entry.key;
+    if (int k = NumberAfter(key, QLatin1StringView("AppName"), kLastAppNumber)) {
+      KeepFirst(&AppOf(group.apps, k).title, entry.value);
+    } else if ((k = NumberAfter(key, QLatin1StringView("ExeName"), kLastAppNumber))) {
+      KeepFirst(&AppOf(group.apps, k).executable, entry.value);
+    } else if ((k = NumberAfter(key, QLatin1StringView("WorkDir"), kLastAppNumber))) {
+      KeepFirst(&AppOf(group.apps, k).workDir, entry.value);
+    } else if (key.compare(kGpName, Qt::CaseInsensitive) == 0) {
+      KeepFirst(&group.name, entry.value);
+    } else if (key.compare(kIconName, Qt::CaseInsensitive) == 0) {
+      KeepFirst(&group.iconName, entry.value);
+    } else if (key.compare(kIconNo, Qt::CaseInsensitive) == 0) {
+      KeepFirst(&group.iconNo, entry.value);
     }
   }
-  std::sort(group.appNumbers.begin(), group.appNumbers.end());
   return group;
 }
 
-QString ValueOf(const GroupValues& group, const QString& key) {
-  return group.values.value(key.toLower());
-}
+QString TextOf(const QString* value) { return value ? *value : QString(); }
 
 // The rank of a match: 0 the title begins with a form, 1 a word of it
 // does, 2 it holds one; nothing when it holds none.
@@ -93,10 +120,9 @@ FindIndex FindIndex::Build(const QString& gpIni, const std::vector<StartCount>& 
   // is there twice counts once, as ReadIni reads it.
   std::vector<const IniSectionEntries*> groups(kGroupCount + 2, nullptr);
   for (const IniSectionEntries& section : sections) {
-    const QString name = section.name.toLower();
-    const int number = name == QStringLiteral("gptool")
+    const int number = section.name.compare(kGpToolSection, Qt::CaseInsensitive) == 0
                            ? kGroupCount + 1
-                           : NumberAfter(name, QLatin1StringView("gp"), kGroupCount);
+                           : NumberAfter(section.name, QLatin1StringView("Gp"), kGroupCount);
     if (number != 0 && groups[static_cast<size_t>(number)] == nullptr) {
       groups[static_cast<size_t>(number)] = &section;
     }
@@ -113,31 +139,29 @@ FindIndex FindIndex::Build(const QString& gpIni, const std::vector<StartCount>& 
     group.groupKey = tools ? QStringLiteral("Tool") : QString::number(number);
     group.page = tools ? 0 : (number - 1) / kGroupsPerPage + 1;
     group.slot = tools ? 32 : (number - 1) % kGroupsPerPage + 1;
-    group.groupName = tools ? QString() : ValueOf(values, kGpName);
+    group.groupName = tools ? QString() : TextOf(values.name);
     if (!group.groupName.isEmpty()) {
       FindEntry& entry = index.entries_.emplace_back(group);
       entry.kind = FindEntry::Kind::Group;
       entry.title = group.groupName;
-      entry.iconFile = ValueOf(values, kIconName);
-      entry.iconIndex = IniWholeNumber(ValueOf(values, kIconNo));
-      entry.folded = FoldForMatch(entry.title);
+      entry.iconFile = TextOf(values.iconName);
+      entry.iconIndex = IniWholeNumber(TextOf(values.iconNo));
     }
-    for (int k : values.appNumbers) {
-      const QString title = ValueOf(values, AppKey(kAppName, k));
-      if (title.isEmpty()) continue;
+    for (const AppValues& app : values.apps) {
+      if (app.title == nullptr || app.title->isEmpty()) continue;
       FindEntry& entry = index.entries_.emplace_back(group);
-      entry.appNumber = k;
-      entry.title = title;
-      entry.executable = ValueOf(values, AppKey(kExeName, k));
-      entry.workDir = ValueOf(values, AppKey(kWorkDir, k));
+      entry.appNumber = app.number;
+      entry.title = *app.title;
+      entry.executable = TextOf(app.executable);
+      entry.workDir = TextOf(app.workDir);
       entry.iconFile = entry.executable;
-      entry.folded = FoldForMatch(title);
       if (const StartCount* count = started.value(entry.executable)) {
         entry.starts = count->count;
         entry.lastStart = count->lastStart;
       }
     }
   }
+  for (FindEntry& entry : index.entries_) entry.folded = FoldForMatch(entry.title);
   return index;
 }
 

@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <QHash>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -95,7 +96,30 @@ qsizetype UnfinishedSyllable(const QString& latin) {
 
 }  // namespace
 
-QString FoldForMatch(const QString& text) { return Transliterate(Folder(), text).toCaseFolded(); }
+// The folding maps each character on its own, so each one that is not
+// ASCII goes through the transliterators once and is then looked up: a
+// whole profile folds in milliseconds.
+QString FoldForMatch(const QString& text) {
+  static QHash<char16_t, QString> folds;
+  QString folded;
+  folded.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.unicode() < 0x80) {
+      folded += c;
+    } else if (c.isSurrogate()) {
+      folded += Transliterate(Folder(), text.mid(i, c.isHighSurrogate() ? 2 : 1));
+      if (c.isHighSurrogate()) ++i;
+    } else {
+      auto found = folds.constFind(c.unicode());
+      if (found == folds.constEnd()) {
+        found = folds.insert(c.unicode(), Transliterate(Folder(), QString(c)));
+      }
+      folded += *found;
+    }
+  }
+  return folded.toCaseFolded();
+}
 
 QStringList QueryForms(const QString& typed) {
   const QString folded = FoldForMatch(typed.trimmed());

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <cstdio>
 
 namespace qx {
 namespace {
@@ -114,6 +115,12 @@ bool CountStart(const QString& file, const QString& executable, QString* error) 
   out.write(FormatStartCounts(counts));
   if (!out.commit()) return fail(out.errorString());
   return true;
+}
+
+void NoteStart(const QString& file, const QString& executable) {
+  if (file.isEmpty() || executable.isEmpty()) return;
+  QString error;
+  if (!CountStart(file, executable, &error)) std::fprintf(stderr, "qxbar: %s\n", qPrintable(error));
 }
 
 }  // namespace qx

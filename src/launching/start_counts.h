@@ -35,4 +35,9 @@ bool ReadStartCounts(const QString& file, std::vector<StartCount>* counts, QStri
 // folder when missing. False and the reason when it cannot.
 bool CountStart(const QString& file, const QString& executable, QString* error);
 
+// CountStart for a start that succeeded, when there is a file (empty keeps
+// no count); a count that cannot be kept is told on stderr and nothing else
+// changes, since the app has started.
+void NoteStart(const QString& file, const QString& executable);
+
 }  // namespace qx

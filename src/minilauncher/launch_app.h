@@ -12,8 +12,4 @@ namespace qx {
 // that succeeded, for the find window.
 void LaunchApp(Platform& platform, const SharedState& state, int row);
 
-// Counts a start of the executable in gStartsFile, when there is one; a
-// count that cannot be kept is told on stderr and the start goes on.
-void NoteStart(const SharedState& state, const QString& executable);
-
 }  // namespace qx

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -173,6 +174,27 @@ TEST_F(BarOpensWindowsTest, TheColumnsKeysWorkFromTheBarToo) {
   EXPECT_FALSE(test.state.gAppOpen);
   ASSERT_FALSE(test.shell.calls.empty());
   EXPECT_EQ(test.shell.calls.back().target, "/bin/true");
+}
+
+TEST_F(BarOpensWindowsTest, AGroupFoundByNameOpensOnItsPageUnderItsCell) {
+  StartBar(IniLines({"[Gp1]", "GpName=一", "AppName1=one", "ExeName1=/bin/true", "[Gp35]",
+                     "GpName=ゲーム", "AppName1=テトリス", "ExeName1=/bin/false"}));
+  ClickArea(9, 9);  // a column open already gives way
+  ASSERT_TRUE(test.state.gAppOpen);
+  bar->OpenFind();
+  FrmFind* find = bar->Find();
+  ASSERT_NE(find, nullptr);
+  bar->OpenFind();  // the open one comes forward
+  EXPECT_EQ(bar->Find(), find);
+  QTest::keyClicks(WidgetOf(find->Window())->findChild<QLineEdit*>(), "ge-mu");
+  KeyDown(find->Window(), Qt::Key_Return);
+  EXPECT_FALSE(find->IsLoaded());
+  EXPECT_EQ(test.state.gPage, 2);
+  ASSERT_TRUE(test.state.gAppOpen);
+  EXPECT_EQ(test.state.gTool, "35");
+  EXPECT_EQ(test.state.gAppNames[1], "テトリス");
+  EXPECT_EQ(test.state.gGroupHit, 0);
+  EXPECT_EQ(WidgetOf(bar->MiniLauncher()->Window())->geometry().left(), 196 + 72);
 }
 
 TEST_F(BarOpensWindowsTest, StandardToolsOpenForEitherButton) {

@@ -1,8 +1,9 @@
 // Finding apps and groups of the profile by typed text: kana, romaji,
 // widths and case, and the order of the matches.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
 
 #include "find/find_index.h"
 #include "find/fold_text.h"
@@ -141,12 +142,11 @@ TEST_F(MatchingTest, AnEntryCarriesWhatStartingOrOpeningItNeeds) {
 }
 
 TEST_F(MatchingTest, AProfileThatCannotBeReadIsToldAndFindsNothing) {
-  WriteFileBytes(test.GpIni(), Profile());
-  ASSERT_EQ(chmod(qPrintable(test.GpIni()), 0), 0);
+  // A folder where the file should be: it exists and cannot be read, for root too.
+  QFile::remove(test.GpIni());
+  ASSERT_TRUE(QDir().mkdir(test.GpIni()));
   IniResult result;
   const FindIndex index = FindIndex::Build(test.GpIni(), {}, &result);
-  chmod(qPrintable(test.GpIni()), 0644);
-  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(result.error.contains("を読めません")) << result.error.toStdString();
   EXPECT_TRUE(index.Entries().empty());
