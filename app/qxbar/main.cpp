@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bar/frm_gp.h"
+#include "bar_hand_over.h"
 #include "command_line.h"
 #include "later_icon_source.h"
 #include "logind_session.h"
@@ -105,6 +106,13 @@ int main(int argc, char** argv) {
   qx::FrmGp bar(platform, state);
   if (!bar.Load()) return 0;
   gBar = &bar;
+  qx::BarHandOver handOver;
+  QString why;
+  if (!handOver.Listen(
+          desktop.ProgramFolder(), [&bar](qx::BarCommand command) { bar.CarryOut(command); },
+          &why)) {
+    std::fprintf(stderr, "qxbar: %s: \"qxbar --show\" cannot reach this bar\n", qPrintable(why));
+  }
   InstallEndHandlers(app);
   const int code = app.exec();
   // The bar saved its settings on the way out already, if it ended by itself.

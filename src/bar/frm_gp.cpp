@@ -141,10 +141,10 @@ void FrmGp::Tick() {
   // way back through a corner that is never seen.
   if (hiding && state_.gCursor.x == 0 && platform_.screen.CursorPosIsCurrent()) {
     if (visible && state_.gCursor.y > 16) {
-      form_->Hide();
+      if (HasAWayBack()) form_->Hide();
     } else if (state_.gCursor.y == 0) {
-      form_->SetTopmost(true);
-      if (state_.gUpDown == QStringLiteral("B")) form_->SetTopmost(false);
+      cornerSeen_ = true;
+      ComeBack();
     }
   }
   // While the mini launcher is open the tip is its app list.
@@ -153,6 +153,11 @@ void FrmGp::Tick() {
     CloseTip();
   }
 }
+
+// Where the corner may stay out of the pointer's reach (a Wayland session,
+// whose own top bar can hold it), the bar hides only once the corner was
+// seen: else it could never come back.
+bool FrmGp::HasAWayBack() { return cornerSeen_ || !platform_.screen.CornerMayStayUnseen(); }
 
 // Left or right of the bar, or more than 20 pixels below the top of the screen.
 bool FrmGp::PointerLeftBar(ScreenPoint pointer) {

@@ -7,6 +7,7 @@
 #include "drawing/drawn_window.h"
 #include "filer/frm_filer.h"
 #include "minilauncher/form_app.h"
+#include "platform/bar_command.h"
 #include "profile/ini_store.h"
 #include "state/shared_state.h"
 
@@ -59,6 +60,12 @@ class FrmGp : public DrawnWindow {
   // The open (or last) mini launcher, null before the first.
   FormApp* MiniLauncher() { return miniLauncher_.get(); }
 
+  // Carries out what a second start of the program handed over.
+  void CarryOut(BarCommand command);
+  // Out of edge hiding and raised above all windows once; with stay-on-top
+  // off it is then among the normal windows again.
+  void ComeBack();
+
   // The timer's work: edge hiding, and closing the hover tip once the
   // pointer has left the bar.
   void Tick();
@@ -92,6 +99,7 @@ class FrmGp : public DrawnWindow {
   void ReportFailure(const IniResult& result);
   void ShowBarTip(int tipArea, const QString& text);
   bool PointerLeftBar(ScreenPoint pointer);
+  bool HasAWayBack();
 
   struct IconLeftOpen {
     int slot = 0;
@@ -113,6 +121,8 @@ class FrmGp : public DrawnWindow {
   Colour mIndicatorColor = kIndicatorNoHiding;
   bool mBusy = false;
   bool settingsRead_ = false;
+  // The pointer was seen in the corner since the start.
+  bool cornerSeen_ = false;
 };
 
 }  // namespace qx

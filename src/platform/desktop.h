@@ -42,6 +42,10 @@ class Screen {
   // there while the pointer is over Wayland windows; there only pointer
   // motion seen since the call before makes it current.
   virtual bool CursorPosIsCurrent() { return true; }
+  // Whether the pointer may never be seen in the top left corner: in a
+  // Wayland session the compositor's own panel can hold it, and XWayland
+  // gives no position there.
+  virtual bool CornerMayStayUnseen() { return false; }
 };
 
 // The window system and the program's place on the desktop.

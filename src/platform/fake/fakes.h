@@ -79,6 +79,7 @@ class FakeScreen : public Screen {
   long long ColourCount() override { return colours; }
   ScreenPoint CursorPos() override { return cursor; }
   bool CursorPosIsCurrent() override { return cursorCurrent; }
+  bool CornerMayStayUnseen() override { return cornerMayStayUnseen; }
 
   int widthPixels = 1024;
   int heightPixels = 768;
@@ -87,6 +88,7 @@ class FakeScreen : public Screen {
   long long colours = 65536;
   ScreenPoint cursor;
   bool cursorCurrent = true;
+  bool cornerMayStayUnseen = false;
 };
 
 // Icons by file name, set by the test; the associated program by file name.

@@ -116,6 +116,8 @@ ScreenPoint QtScreen::CursorPos() {
   return {at.x(), at.y()};
 }
 
+bool QtScreen::CornerMayStayUnseen() { return RunsUnderWayland(); }
+
 std::unique_ptr<Form> QtDesktop::CreateForm(FormEvents& events) {
   return std::make_unique<QtForm>(events, screen_);
 }

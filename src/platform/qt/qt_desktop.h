@@ -24,6 +24,7 @@ class QtScreen : public Screen {
   // when that cannot be set up, by asking Qt.
   ScreenPoint CursorPos() override;
   bool CursorPosIsCurrent() override { return current_; }
+  bool CornerMayStayUnseen() override;
 
  private:
   bool pointerTried_ = false;
