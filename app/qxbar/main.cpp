@@ -85,13 +85,7 @@ int main(int argc, char** argv) {
   if (!qx::NothingLeftAfterQt(argc, argv)) return qx::kExitUsage;
   qx::PrepareApplication(app);
   qx::RestartUnscaledWhenTooWide(startArguments.data(), qx::kBarWidth);
-  if (qx::RunsUnderWayland()) {
-    std::fputs(
-        "qxbar: running through XWayland in a Wayland session: the compositor may ignore the "
-        "bar's place, the pointer position stops over Wayland windows (edge hiding may not "
-        "trigger) and stay-on-top may not hold; an X11 session gives the whole bar\n",
-        stderr);
-  }
+  qx::TellWhatTheSessionLimits();
 
   qx::QtScreen screen;
   qx::QtDesktop desktop(screen);
