@@ -22,7 +22,8 @@ inline constexpr Colour kPageLoadingColour = 0xFFFF80;    // light aqua
 // The tip area of the lower half of the last cell, the two switches.
 inline constexpr int kTipAreaSwitches = 350;
 
-// The launcher bar: a 632 × 20 strip centred on the top edge of the screen.
+// The launcher bar: a 632 × 20 strip centred on the top edge of the primary
+// screen's work area, following it when a panel or a monitor changes.
 // Its end ends the program. Its Load is the program's start-up: false when
 // another bar of the same profile folder runs, and the program then ends at
 // once, silently.
@@ -98,6 +99,8 @@ class FrmGp : public DrawnWindow {
   void EndBar();
   void ReportFailure(const IniResult& result);
   void ShowBarTip(int tipArea, const QString& text);
+  void PlaceBar();
+  bool InCorner(ScreenPoint pointer);
   bool PointerLeftBar(ScreenPoint pointer);
   bool HasAWayBack();
 

@@ -236,7 +236,7 @@ TEST_F(BarTipsTest, EdgeHidingAtTheLeftEdgeAndBackThroughTheCorner) {
     bool visible;
   };
   const Step steps[] = {{0, 16, true}, {0, 17, false},  {0, 300, false},
-                        {1, 0, false}, {0, 5, false},   {0, 0, true},
+                        {2, 0, false}, {0, 5, false},   {0, 0, true},
                         {0, 0, true},  {0, 300, false}, {0, 0, true}};
   for (const Step& s : steps) {
     TickWithPointerAt(s.x, s.y);
