@@ -60,16 +60,18 @@ void FrmGp::MouseMove(const MouseEvent& move) {
 
 // The tip starts at the middle of its cell, 10 pixels below the bar, and is
 // 3 pixels wider and higher than its text; near the right edge of the screen
-// it is moved left to end one pixel inside.
+// it is moved left to end one pixel inside. The bar's place is where the
+// window system keeps it.
 void FrmGp::ShowBarTip(int tipArea, const QString& text) {
   const int twipsX = state_.gTwipsX;
   const int twipsY = state_.gTwipsY;
   tip_.SetUp();
   const int width = (tip_.TextWidth(text) + 3) * twipsX;
   const int height = (tip_.TextHeight(text) + 3) * twipsY;
-  const int screen = platform_.screen.WidthTwips();
+  // The right edge of the screen the bar is on.
+  const int screenRight = platform_.screen.PrimaryGeometry().Right() * twipsX;
   int left = form_->Left() + (kBarCell * tipArea - 9) * twipsX;
-  if (left + width > screen) left = screen - width - twipsX;
+  if (left + width > screenRight) left = screenRight - width - twipsX;
   const int top = form_->Top() + form_->Height() + 10 * twipsY;
   tip_.Place(left, top, width, height);
   tip_.Write(0, 0, text);

@@ -20,7 +20,19 @@ FrmGp::FrmGp(Platform& platform, SharedState& state)
       state_(state),
       tip_(platform) {}
 
-FrmGp::~FrmGp() = default;
+FrmGp::~FrmGp() { platform_.screen.WatchWorkArea({}); }
+
+// Centred on the top edge of the primary screen's work area: under a top
+// panel rather than pushed there by the window manager, and on the primary
+// screen wherever it lies on the desktop.
+void FrmGp::PlaceBar() {
+  const ScreenRect area = platform_.screen.WorkArea();
+  const int twipsX = state_.gTwipsX;
+  const int twipsY = state_.gTwipsY;
+  const int width = kBarWidth * twipsX;
+  const int left = area.left * twipsX + (area.width * twipsX - width) / 2;
+  form_->Move(left, area.top * twipsY, width, kBarHeight * twipsY);
+}
 
 bool FrmGp::OnLoad() {
   Desktop& desktop = platform_.desktop;
@@ -38,8 +50,8 @@ bool FrmGp::OnLoad() {
 
   Form& bar = *form_;
   SetUpPanel(QStringLiteral("QxBar"));
-  const int width = kBarWidth * state_.gTwipsX;
-  bar.Move((screen.WidthTwips() - width) / 2, 0, width, kBarHeight * state_.gTwipsY);
+  PlaceBar();
+  screen.WatchWorkArea([this] { PlaceBar(); });
   Surface& face = bar.Canvas();
   face.SetFont(FontSpec{QStringLiteral("Arial"), 8.25});
 
@@ -140,12 +152,12 @@ void FrmGp::Tick() {
   // A position the display froze is not the pointer touching the edge: at
   // start-up it would hide the bar from where the pointer once was, with no
   // way back through a corner that is never seen.
-  if (hiding && state_.gCursor.x == 0 && platform_.screen.CursorPosIsCurrent()) {
-    if (visible && state_.gCursor.y > 16) {
-      form_->Hide();
-    } else if (state_.gCursor.y == 0) {
-      form_->SetTopmost(true);
-      if (state_.gUpDown == QStringLiteral("B")) form_->SetTopmost(false);
+  if (hiding && platform_.screen.CursorPosIsCurrent()) {
+    if (InCorner(state_.gCursor)) {
+      cornerSeen_ = true;
+      ComeBack();
+    } else if (visible && state_.gCursor.x == 0 && state_.gCursor.y > 16) {
+      if (HasAWayBack()) form_->Hide();
     }
   }
   // While the mini launcher is open the tip is its app list.
@@ -155,14 +167,29 @@ void FrmGp::Tick() {
   }
 }
 
-// Left or right of the bar, or more than 20 pixels below the top of the screen.
+// Where the corner may stay out of the pointer's reach (a Wayland session,
+// whose own top bar can hold it), the bar hides only once the corner was
+// seen: else it could never come back.
+bool FrmGp::HasAWayBack() { return cornerSeen_ || !platform_.screen.CornerMayStayUnseen(); }
+
+// The top left corner of the work area, counted within one pixel: a window
+// manager that keeps the pointer out of the corner itself (KWin's (1, 1)),
+// or a top panel that is no X window (GNOME's, seen through XWayland at its
+// lower edge), still lets the user get there.
+bool FrmGp::InCorner(ScreenPoint pointer) {
+  return pointer.x <= 1 && pointer.y <= platform_.screen.WorkArea().top + 1;
+}
+
+// Left or right of the bar, above it or more than its height below its top,
+// the bar's place being where the window system keeps it.
 bool FrmGp::PointerLeftBar(ScreenPoint pointer) {
-  const double screen = platform_.screen.WidthTwips();
-  const double bar = form_->Width();
   const double twipsX = state_.gTwipsX;
-  const double left = (screen - bar) / 2 / twipsX;
-  const double right = (screen + bar) / 2 / twipsX;
-  return pointer.x < left || pointer.y > kBarHeight || pointer.x > right;
+  const double twipsY = state_.gTwipsY;
+  const double left = form_->Left() / twipsX;
+  const double right = (form_->Left() + form_->Width()) / twipsX;
+  const double top = form_->Top() / twipsY;
+  const double bottom = (form_->Top() + form_->Height()) / twipsY;
+  return pointer.x < left || pointer.y > bottom || pointer.x > right || pointer.y < top;
 }
 
 }  // namespace qx

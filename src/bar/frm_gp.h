@@ -8,6 +8,7 @@
 #include "filer/frm_filer.h"
 #include "find/frm_find.h"
 #include "minilauncher/form_app.h"
+#include "platform/bar_command.h"
 #include "profile/ini_store.h"
 #include "state/shared_state.h"
 
@@ -22,7 +23,8 @@ inline constexpr Colour kPageLoadingColour = 0xFFFF80;    // light aqua
 // The tip area of the lower half of the last cell, the two switches.
 inline constexpr int kTipAreaSwitches = 350;
 
-// The launcher bar: a 632 × 20 strip centred on the top edge of the screen.
+// The launcher bar: a 632 × 20 strip centred on the top edge of the primary
+// screen's work area, following it when a panel or a monitor changes.
 // Its end ends the program. Its Load is the program's start-up: false when
 // another bar of the same profile folder runs, and the program then ends at
 // once, silently.
@@ -64,6 +66,12 @@ class FrmGp : public DrawnWindow {
   // The open (or last) mini launcher, null before the first.
   FormApp* MiniLauncher() { return miniLauncher_.get(); }
 
+  // Carries out what a second start of the program handed over.
+  void CarryOut(BarCommand command);
+  // Out of edge hiding and raised above all windows once; with stay-on-top
+  // off it is then among the normal windows again.
+  void ComeBack();
+
   // The timer's work: edge hiding, and closing the hover tip once the
   // pointer has left the bar.
   void Tick();
@@ -96,8 +104,11 @@ class FrmGp : public DrawnWindow {
   void EndBar();
   void ReportFailure(const IniResult& result);
   void ShowBarTip(int tipArea, const QString& text);
+  void PlaceBar();
+  bool InCorner(ScreenPoint pointer);
   bool PointerLeftBar(ScreenPoint pointer);
   void OpenFoundGroup(const FindEntry& group);
+  bool HasAWayBack();
 
   struct IconLeftOpen {
     int slot = 0;
@@ -120,6 +131,8 @@ class FrmGp : public DrawnWindow {
   Colour mIndicatorColor = kIndicatorNoHiding;
   bool mBusy = false;
   bool settingsRead_ = false;
+  // The pointer was seen in the corner since the start.
+  bool cornerSeen_ = false;
 };
 
 }  // namespace qx

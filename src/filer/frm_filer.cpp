@@ -82,9 +82,12 @@ bool FrmFiler::OnLoad() {
   window.SetShowInTaskbar(true);
   window.SetBackColour(kFaceGrey);
   window.SetIcon(FilerIcon());
-  const int left = (platform_.screen.WidthTwips() - kFilerWidthTwips) / 2;
-  window.Move(left, kFilerTopTwips, kFilerClientWidth * state_.gTwipsX,
-              kFilerClientHeight * state_.gTwipsY);
+  // On the primary screen, wherever it lies on the desktop.
+  const ScreenRect screen = platform_.screen.PrimaryGeometry();
+  const int left =
+      screen.left * state_.gTwipsX + (platform_.screen.WidthTwips() - kFilerWidthTwips) / 2;
+  window.Move(left, screen.top * state_.gTwipsY + kFilerTopTwips,
+              kFilerClientWidth * state_.gTwipsX, kFilerClientHeight * state_.gTwipsY);
   Surface& face = window.Canvas();
   face.SetFont(FontSpec{QStringLiteral("ＭＳ ゴシック"), 9.75, false, false, 128});
   face.SetTextColour(kWhite);

@@ -80,8 +80,10 @@ bool FrmGpSettei::OnLoad() {
   picture1_ = &dialog.AddPictureBox(78, 33, 16, 16);
 
   const int width = dialog.Width();
-  dialog.Move((platform_.screen.WidthTwips() - width) / 2, kTopPixels * state_.gTwipsY, width,
-              dialog.Height());
+  // On the primary screen, wherever it lies on the desktop.
+  const ScreenRect screen = platform_.screen.PrimaryGeometry();
+  dialog.Move(screen.left * state_.gTwipsX + (platform_.screen.WidthTwips() - width) / 2,
+              (screen.top + kTopPixels) * state_.gTwipsY, width, dialog.Height());
   dialog.SetCaption(QStringLiteral("グループ設定 (%1)").arg(GroupNumberEdited()));
   FillHitTable();
   DrawFace();

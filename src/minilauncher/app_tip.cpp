@@ -37,7 +37,9 @@ void FormApp::MouseMove(const MouseEvent& move) {
   const int leftSide = column.Left() - width - twipsX;
   // On the left only where the right side would pass the screen's edge and
   // the left side still starts on the screen.
-  const bool onLeft = rightSide + width > platform_.screen.WidthTwips() && leftSide >= 0;
+  const ScreenRect screen = platform_.screen.PrimaryGeometry();
+  const bool onLeft =
+      rightSide + width > screen.Right() * twipsX && leftSide >= screen.left * twipsX;
   tip->Place(onLeft ? leftSide : rightSide, column.Top() + twipsY, width, height);
   tip->Write(0, 2, head);
   for (int row = 1; row <= kMiniLauncherRows; ++row) {

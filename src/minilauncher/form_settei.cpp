@@ -57,7 +57,8 @@ bool FormSettei::OnLoad() {
   txtWork_ = &dialog.AddTextBox(71, 56, 253, 21);
 
   // Centred across the screen, just under the mini launcher so as not to cover it.
-  const int left = (platform_.screen.WidthTwips() - dialog.Width()) / 2;
+  const int left = platform_.screen.PrimaryGeometry().left * state_.gTwipsX +
+                   (platform_.screen.WidthTwips() - dialog.Width()) / 2;
   const int top = miniLauncher_.Top() + miniLauncher_.Height();
   dialog.Move(left, top, dialog.Width(), dialog.Height());
 

@@ -26,6 +26,16 @@ struct ScreenPoint {
   int y = 0;
 };
 
+// A rectangle of the desktop in pixels, from its top left corner.
+struct ScreenRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  int Right() const { return left + width; }  // the first pixel past it
+  bool operator==(const ScreenRect&) const = default;
+};
+
 // Facts of the screen, read when asked.
 class Screen {
  public:
@@ -42,6 +52,21 @@ class Screen {
   // there while the pointer is over Wayland windows; there only pointer
   // motion seen since the call before makes it current.
   virtual bool CursorPosIsCurrent() { return true; }
+  // Whether the pointer may never be seen in the top left corner: in a
+  // Wayland session the compositor's own panel can hold it, and XWayland
+  // gives no position there.
+  virtual bool CornerMayStayUnseen() { return false; }
+  // Where the primary screen lies on the desktop; a screen left or above it
+  // gives it an origin other than (0, 0).
+  virtual ScreenRect PrimaryGeometry() = 0;
+  // The part of the primary screen that the panels leave free (below a top
+  // panel, beside a dock); the whole screen where the window system tells
+  // nothing about it.
+  virtual ScreenRect WorkArea() = 0;
+  // changed runs after the work area or the screens changed: a panel came or
+  // went, a monitor was plugged in, the primary screen moved. One handler;
+  // an empty one takes it away.
+  virtual void WatchWorkArea(std::function<void()> changed) = 0;
 };
 
 // The window system and the program's place on the desktop.

@@ -120,6 +120,8 @@ class Form {
 
   // Outer position and size in twips.
   virtual void Move(int left, int top, int width, int height) = 0;
+  // Where the window is, as the window system reports it: a window manager
+  // may keep it off the place it was given (below a top panel).
   virtual int Left() const = 0;
   virtual int Top() const = 0;
   virtual int Width() const = 0;

@@ -236,7 +236,7 @@ TEST_F(BarTipsTest, EdgeHidingAtTheLeftEdgeAndBackThroughTheCorner) {
     bool visible;
   };
   const Step steps[] = {{0, 16, true}, {0, 17, false},  {0, 300, false},
-                        {1, 0, false}, {0, 5, false},   {0, 0, true},
+                        {2, 0, false}, {0, 5, false},   {0, 0, true},
                         {0, 0, true},  {0, 300, false}, {0, 0, true}};
   for (const Step& s : steps) {
     TickWithPointerAt(s.x, s.y);
@@ -261,6 +261,22 @@ TEST_F(BarTipsTest, APositionTheDisplayFrozeAtTheEdgeNeitherHidesNorCallsBack) {
     test.screen.cursorCurrent = s.current;
     TickWithPointerAt(s.x, s.y);
     EXPECT_EQ(Window().IsVisible(), s.visible) << s.x << ", " << s.y << ", " << s.current;
+  }
+}
+
+// In a Wayland session the corner may never be seen; until it was, the
+// left edge does not hide the bar, which could not come back.
+TEST_F(BarTipsTest, WhereTheCornerMayStayUnseenHidingWaitsForTheFirstSighting) {
+  test.screen.cornerMayStayUnseen = true;
+  StartBar(IniLines({"[Settei]", "Hyoji=N"}));
+  struct Step {
+    int x, y;
+    bool visible;
+  };
+  const Step steps[] = {{0, 300, true}, {0, 17, true}, {0, 0, true}, {0, 300, false}, {0, 0, true}};
+  for (const Step& s : steps) {
+    TickWithPointerAt(s.x, s.y);
+    EXPECT_EQ(Window().IsVisible(), s.visible) << s.x << ", " << s.y;
   }
 }
 

@@ -131,18 +131,28 @@ TEST_F(FormsTest, FormCanBeDroppedFromInsideItsOwnHandler) {
 namespace qx::test {
 namespace {
 
-TEST(FormsPlacement, AWindowKeepsThePlaceItWasPutAt) {
+// Where the window system keeps a window is where it is: a window manager
+// that keeps it off a panel's edge moves everything placed from it.
+TEST(FormsPlacement, AWindowIsWhereTheWindowSystemReportsIt) {
   FakeScreen screen;
   QtDesktop desktop{screen};
   FormEvents events;
   auto form = desktop.CreateForm(events);
-  form->Move(2940, 300, 9480, 300);
+  form->Move(2937, 300, 9480, 300);
   form->Show();
-  // A reparenting window manager may report the window at its frame's origin.
-  WidgetOf(*form)->move(0, 0);
-  EXPECT_EQ(form->Left(), 2940);
+  // At the pixel it was given it keeps the twips it was given.
+  EXPECT_EQ(WidgetOf(*form)->pos(), QPoint(196, 20));
+  EXPECT_EQ(form->Left(), 2937);
   EXPECT_EQ(form->Top(), 300);
+  WidgetOf(*form)->windowHandle()->setPosition(201, 36);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->Left(), 201 * 15);
+  EXPECT_EQ(form->Top(), 36 * 15);
   EXPECT_EQ(form->Width(), 9480);
+  // Raised or put back among the normal windows, it stays there.
+  form->SetTopmost(true);
+  form->SetTopmost(false);
+  EXPECT_EQ(WidgetOf(*form)->pos(), QPoint(201, 36));
 }
 
 }  // namespace

@@ -89,6 +89,15 @@ std::optional<QString> FakeIconSource::FindExecutable(const QString& file) {
   return found->second;
 }
 
+void FakeScreen::ChangeScreens(ScreenRect primary, std::optional<ScreenRect> free) {
+  originX = primary.left;
+  originY = primary.top;
+  widthPixels = primary.width;
+  heightPixels = primary.height;
+  workArea = free;
+  if (workAreaWatch) workAreaWatch();
+}
+
 PixelImage SolidIcon(Colour colour) {
   PixelImage icon;
   icon.width = 16;

@@ -69,7 +69,8 @@ class FakeSession : public Session {
   std::optional<QString> failure;
 };
 
-// Screen facts chosen by the test: 1024 × 768 at 15 twips a pixel, 65536 colours.
+// Screen facts chosen by the test: a primary screen of 1024 × 768 at the
+// desktop's origin, free of panels, at 15 twips a pixel, 65536 colours.
 class FakeScreen : public Screen {
  public:
   int WidthTwips() override { return widthPixels * twipsX; }
@@ -79,14 +80,26 @@ class FakeScreen : public Screen {
   long long ColourCount() override { return colours; }
   ScreenPoint CursorPos() override { return cursor; }
   bool CursorPosIsCurrent() override { return cursorCurrent; }
+  bool CornerMayStayUnseen() override { return cornerMayStayUnseen; }
+  ScreenRect PrimaryGeometry() override { return {originX, originY, widthPixels, heightPixels}; }
+  ScreenRect WorkArea() override { return workArea.value_or(PrimaryGeometry()); }
+  void WatchWorkArea(std::function<void()> changed) override { workAreaWatch = std::move(changed); }
+  // What the window system does when a panel or a monitor comes: the new
+  // place of the primary screen and its free part, then the notice.
+  void ChangeScreens(ScreenRect primary, std::optional<ScreenRect> free);
 
+  int originX = 0;
+  int originY = 0;
   int widthPixels = 1024;
   int heightPixels = 768;
+  std::optional<ScreenRect> workArea;  // none: the whole primary screen
   int twipsX = 15;
   int twipsY = 15;
   long long colours = 65536;
   ScreenPoint cursor;
   bool cursorCurrent = true;
+  bool cornerMayStayUnseen = false;
+  std::function<void()> workAreaWatch;
 };
 
 // Icons by file name, set by the test; the associated program by file name.

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "platform/gio/help_page.h"
 #include "platform/linux/desktop_entry_name.h"
@@ -20,6 +21,7 @@
 #include "platform/qt/qt_lists.h"
 #include "platform/qt/x11_pointer.h"
 #include "platform/qt/x11_window_hints.h"
+#include "platform/qt/x11_work_area.h"
 
 namespace qx {
 namespace {
@@ -59,6 +61,19 @@ QPoint LogicalFromDevice(QPoint device) {
   return device;
 }
 
+// The rectangle of a device-pixel rectangle of the X root in Qt's screen
+// coordinates, by its corners.
+QRect LogicalFromDevice(const QRect& device) {
+  const QPoint topLeft = LogicalFromDevice(device.topLeft());
+  const QPoint end =
+      LogicalFromDevice(device.topLeft() + QPoint(device.width(), device.height()) - QPoint(1, 1));
+  return QRect(topLeft, end);
+}
+
+ScreenRect ScreenRectOf(const QRect& rect) {
+  return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
 void TellPointerFallback(const QString& why) {
   std::fprintf(stderr, "qxbar: the pointer position is asked of the display at every tick: %s\n",
                qPrintable(why));
@@ -95,6 +110,64 @@ long long QtScreen::ColourCount() {
   return 1LL << depth;
 }
 
+ScreenRect QtScreen::PrimaryGeometry() {
+  QScreen* screen = PrimaryScreen();
+  return screen ? ScreenRectOf(screen->geometry()) : ScreenRect{0, 0, 1024, 768};
+}
+
+ScreenRect QtScreen::WorkArea() {
+  if (workArea_) return *workArea_;
+  const ScreenRect area = AskWorkArea();
+  if (screenSignals_) workArea_ = area;
+  return area;
+}
+
+ScreenRect QtScreen::AskWorkArea() {
+  QScreen* screen = PrimaryScreen();
+  if (screen == nullptr) return PrimaryGeometry();
+  if (!HasX11()) return ScreenRectOf(screen->availableGeometry());
+  // Qt gives up the work area as soon as there are several screens, since
+  // the window manager publishes one for the whole desktop: its part on the
+  // primary screen is what the panels leave free there.
+  const std::optional<QRect> desktop = X11WorkArea();
+  if (!desktop) return PrimaryGeometry();
+  const QRect free = LogicalFromDevice(*desktop).intersected(screen->geometry());
+  return free.isEmpty() ? PrimaryGeometry() : ScreenRectOf(free);
+}
+
+void QtScreen::WatchWorkArea(std::function<void()> changed) {
+  workAreaChanged_ = std::move(changed);
+  if (screenSignals_ || !workAreaChanged_ || qGuiApp == nullptr) return;
+  changeNotice_ = std::make_unique<QTimer>();
+  changeNotice_->setSingleShot(true);
+  changeNotice_->setInterval(0);
+  QObject::connect(changeNotice_.get(), &QTimer::timeout, [this] {
+    if (workAreaChanged_) workAreaChanged_();
+  });
+  screenSignals_ = std::make_unique<QObject>();
+  QObject* receiver = screenSignals_.get();
+  QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, receiver,
+                   [this] { TellChange(); });
+  QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, receiver, [this] { TellChange(); });
+  QObject::connect(qGuiApp, &QGuiApplication::screenAdded, receiver, [this](QScreen* screen) {
+    WatchScreen(screen);
+    TellChange();
+  });
+  for (QScreen* screen : QGuiApplication::screens()) WatchScreen(screen);
+  if (HasX11()) workAreaWatch_ = std::make_unique<X11WorkAreaWatch>([this] { TellChange(); });
+}
+
+void QtScreen::WatchScreen(QScreen* screen) {
+  QObject* receiver = screenSignals_.get();
+  QObject::connect(screen, &QScreen::geometryChanged, receiver, [this] { TellChange(); });
+  QObject::connect(screen, &QScreen::availableGeometryChanged, receiver, [this] { TellChange(); });
+}
+
+void QtScreen::TellChange() {
+  workArea_.reset();
+  if (changeNotice_) changeNotice_->start();
+}
+
 ScreenPoint QtScreen::CursorPos() {
   if (!pointerTried_) {
     pointerTried_ = true;
@@ -115,6 +188,8 @@ ScreenPoint QtScreen::CursorPos() {
   }
   return {at.x(), at.y()};
 }
+
+bool QtScreen::CornerMayStayUnseen() { return RunsUnderWayland(); }
 
 std::unique_ptr<Form> QtDesktop::CreateForm(FormEvents& events) {
   return std::make_unique<QtForm>(events, screen_);

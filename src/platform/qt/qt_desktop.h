@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QScreen>
+#include <QTimer>
 #include <memory>
+#include <optional>
 
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
@@ -9,6 +12,7 @@
 namespace qx {
 
 class X11Pointer;
+class X11WorkAreaWatch;
 
 // Screen facts of the primary screen.
 class QtScreen : public Screen {
@@ -24,8 +28,25 @@ class QtScreen : public Screen {
   // when that cannot be set up, by asking Qt.
   ScreenPoint CursorPos() override;
   bool CursorPosIsCurrent() override { return current_; }
+  bool CornerMayStayUnseen() override;
+  ScreenRect PrimaryGeometry() override;
+  // On X11 the window manager's work area on the primary screen; elsewhere
+  // what Qt knows of it.
+  ScreenRect WorkArea() override;
+  void WatchWorkArea(std::function<void()> changed) override;
 
  private:
+  ScreenRect AskWorkArea();
+  void WatchScreen(QScreen* screen);
+  void TellChange();
+  std::function<void()> workAreaChanged_;
+  // Known while watched: the timer asks at every tick near the corner.
+  std::optional<ScreenRect> workArea_;
+  // The receiver of Qt's screen signals, made with the first watch.
+  std::unique_ptr<QObject> screenSignals_;
+  std::unique_ptr<X11WorkAreaWatch> workAreaWatch_;
+  // Several signals of one change come as one notice.
+  std::unique_ptr<QTimer> changeNotice_;
   bool pointerTried_ = false;
   bool current_ = true;
   std::unique_ptr<X11Pointer> pointer_;

@@ -482,13 +482,22 @@ void QtForm::Move(int left, int top, int width, int height) {
   widget_->move(PixelsX(left), PixelsY(top));
 }
 
-// The place and size the window was given, not what the window system last
-// reported: under a reparenting window manager that report can lag, be
-// relative to the frame, or include the frame (a compositor may wrap even a
-// frameless window in a margin), and the mini launcher hangs from the bar by
-// these values.
-int QtForm::Left() const { return left_; }
-int QtForm::Top() const { return top_; }
+// Where the window system reports the window (after mapping and after each
+// move, a window manager may have put it elsewhere, below a top panel), in
+// twips; the twips it was given while it sits at the pixel they name, so
+// that places worked out from it keep their exact twips.
+int QtForm::Left() const {
+  const int real = widget_->pos().x();
+  return real == PixelsX(left_) ? left_ : real * screen_.TwipsPerPixelX();
+}
+
+int QtForm::Top() const {
+  const int real = widget_->pos().y();
+  return real == PixelsY(top_) ? top_ : real * screen_.TwipsPerPixelY();
+}
+
+// The size given: a frame stretched by a tiling compositor holds the
+// described window at its top left.
 int QtForm::Width() const { return width_; }
 int QtForm::Height() const { return height_; }
 
@@ -550,8 +559,8 @@ void QtForm::SetTopmost(bool on) {
   topmost_ = on;
   ApplyFlags();
   if (!loaded_) return;
-  const QPoint place(PixelsX(left_), PixelsY(top_));
-  if (widget_->pos() != place) widget_->move(place);
+  // The window stays where the window system keeps it: asked back to the
+  // place it was given, it would be pushed off a panel's edge again.
   ShowWidget();
   // Told once the handler is done: on and straight off again (the corner
   // calling a bar back that is not to stay on top) only raises the window.
