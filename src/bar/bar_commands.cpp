@@ -80,7 +80,9 @@ void FrmGp::OpenGroupSettings() {
   state_.gIconNo = IniWholeNumber(ReadIni(section, kIconNo, state_.gGpIni));
   CloseTip();
   FrmGpSettei dialog(platform_, state_, *form_);
+  ++modalOpen_;
   dialog.ShowModal();
+  --modalOpen_;
 }
 
 // The list hands a jump back through gPage alone; the bar redraws only when
@@ -89,19 +91,25 @@ void FrmGp::OpenPageList() {
   CloseTip();
   const int shownPage = state_.gPage;
   FrmPage list(platform_, state_, *form_);
+  ++modalOpen_;
   list.ShowModal();
+  --modalOpen_;
   if (state_.gPage != shownPage) ShowJumpedPage(shownPage);
 }
 
 void FrmGp::OpenGroupSwap() {
   CloseTip();
   FrmKokan dialog(platform_, state_, *form_);
+  ++modalOpen_;
   dialog.ShowModal();
+  --modalOpen_;
 }
 
 void FrmGp::OpenShutdownPanel() {
   FrmWinEnd panel(platform_, *form_, [this] { return SaveBarSettings(); });
+  ++modalOpen_;
   panel.ShowModal();
+  --modalOpen_;
 }
 
 void FrmGp::StartExplorer() {

@@ -108,6 +108,7 @@ class FrmGp : public DrawnWindow {
   bool InCorner(ScreenPoint pointer);
   bool PointerLeftBar(ScreenPoint pointer);
   void OpenFoundGroup(const FindEntry& group);
+  void OpenHandedPageList();
   bool HasAWayBack();
 
   struct IconLeftOpen {
@@ -127,6 +128,8 @@ class FrmGp : public DrawnWindow {
   std::unique_ptr<FormApp> miniLauncher_;
   std::unique_ptr<FrmFiler> filer_;
   std::unique_ptr<FrmFind> find_;
+  // How many modal windows of the bar are open now.
+  int modalOpen_ = 0;
   long long mColorCount = 0;
   Colour mIndicatorColor = kIndicatorNoHiding;
   bool mBusy = false;

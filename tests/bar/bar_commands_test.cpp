@@ -197,6 +197,34 @@ TEST_F(BarOpensWindowsTest, AGroupFoundByNameOpensOnItsPageUnderItsCell) {
   EXPECT_EQ(WidgetOf(bar->MiniLauncher()->Window())->geometry().left(), 196 + 72);
 }
 
+TEST_F(BarOpensWindowsTest, HandedCommandsOpenTheFindWindowAndThePageList) {
+  StartBar();
+  bar->CarryOut(BarCommand::kFind);
+  ASSERT_NE(bar->Find(), nullptr);
+  EXPECT_TRUE(bar->Find()->Window().IsVisible());
+  bar->Find()->Window().Unload();
+
+  // The page list is modal: it is seen open from inside its own loop.
+  bool listOpen = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->isVisible() && w->windowTitle() == "ページ一覧") {
+        listOpen = true;
+        QTest::keyClick(w, Qt::Key_Escape);
+      }
+    }
+  });
+  bar->CarryOut(BarCommand::kPageList);
+  EXPECT_TRUE(listOpen);
+  EXPECT_EQ(test.dialogs.beeps, 0);
+
+  // While the column is open the bar takes it no more than a click: a beep.
+  ClickArea(567, 9);
+  ASSERT_TRUE(test.state.gAppOpen);
+  bar->CarryOut(BarCommand::kPageList);
+  EXPECT_EQ(test.dialogs.beeps, 1);
+}
+
 TEST_F(BarOpensWindowsTest, StandardToolsOpenForEitherButton) {
   StartBar();
   for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
