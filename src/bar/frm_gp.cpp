@@ -84,6 +84,7 @@ bool FrmGp::OnLoad() {
     pageFinisher_ = desktop.CreateTimer(0, [this] { DrawIconsLeftOpen(); });
     pageFinisher_->SetEnabled(true);
   }
+  GrabFindKey();
   return true;
 }
 

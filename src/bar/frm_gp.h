@@ -109,6 +109,7 @@ class FrmGp : public DrawnWindow {
   bool PointerLeftBar(ScreenPoint pointer);
   void OpenFoundGroup(const FindEntry& group);
   void OpenHandedPageList();
+  void GrabFindKey();
   bool HasAWayBack();
 
   struct IconLeftOpen {
@@ -128,6 +129,8 @@ class FrmGp : public DrawnWindow {
   std::unique_ptr<FormApp> miniLauncher_;
   std::unique_ptr<FrmFiler> filer_;
   std::unique_ptr<FrmFind> find_;
+  // The keys of [Settei] FindKey, while they are held for the find window.
+  std::unique_ptr<GlobalKey> findKey_;
   // How many modal windows of the bar are open now.
   int modalOpen_ = 0;
   long long mColorCount = 0;

@@ -1,6 +1,7 @@
 // What the bar does with a command a second start of the program handed
-// over (qxbar --show, --find, --page-list).
+// over (qxbar --show, --find, --page-list), and the find window's own keys.
 #include "bar/frm_gp.h"
+#include "profile/schema.h"
 
 namespace qx {
 
@@ -32,6 +33,22 @@ void FrmGp::OpenHandedPageList() {
 void FrmGp::ComeBack() {
   form_->SetTopmost(true);
   if (state_.gUpDown == QStringLiteral("B")) form_->SetTopmost(false);
+}
+
+// The find window's own keys of [Settei] FindKey, off when empty: keys that
+// another program holds are refused with a message, and the bar goes on.
+void FrmGp::GrabFindKey() {
+  const QString keys = ReadIni(kSettei, kFindKey, state_.gGpIni);
+  if (keys.isEmpty()) return;
+  QString error;
+  findKey_ = platform_.desktop.GrabGlobalKey(
+      keys, [this] { OpenFind(); }, &error);
+  if (!findKey_) {
+    platform_.dialogs.MsgBox(
+        QStringLiteral("検索の窓を開くキー「%1」 (Gp.INI の [Settei] FindKey) を使えません: %2")
+            .arg(keys, error),
+        kMbStop, kMessageTitle);
+  }
 }
 
 }  // namespace qx

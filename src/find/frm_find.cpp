@@ -71,8 +71,12 @@ bool FrmFind::OnLoad() {
   return true;
 }
 
+// The bar keeps the closed window until the next opening: its index goes now.
 void FrmFind::OnUnload() {
   if (txt_) txt_->SetEvents(nullptr);
+  shown_.clear();
+  chosen_ = 0;
+  index_ = FindIndex();
 }
 
 void FrmFind::DrawFrame() {

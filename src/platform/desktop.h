@@ -70,12 +70,25 @@ class Screen {
 };
 
 // The window system and the program's place on the desktop.
+// A key combination that reaches this program wherever the keyboard is,
+// for as long as the object lives.
+class GlobalKey {
+ public:
+  virtual ~GlobalKey() = default;
+};
+
 class Desktop {
  public:
   virtual ~Desktop() = default;
 
   virtual std::unique_ptr<Form> CreateForm(FormEvents& events) = 0;
   virtual std::unique_ptr<Timer> CreateTimer(int intervalMs, std::function<void()> tick) = 0;
+  // Takes keys ("Ctrl+Alt+F", "Super+F") for the whole desktop; pressed runs
+  // on each press. Null and the reason when the text names no such keys,
+  // the session has no X11, or another program holds them.
+  virtual std::unique_ptr<GlobalKey> GrabGlobalKey(const QString& keys,
+                                                   std::function<void()> pressed,
+                                                   QString* error) = 0;
 
   // Lets every pending window event run, then returns.
   virtual void DoEvents() = 0;

@@ -225,6 +225,32 @@ TEST_F(BarOpensWindowsTest, HandedCommandsOpenTheFindWindowAndThePageList) {
   EXPECT_EQ(test.dialogs.beeps, 1);
 }
 
+TEST_F(BarOpensWindowsTest, WithoutAFindKeyNoKeysAreTaken) {
+  StartBar();
+  EXPECT_TRUE(test.desktop.grabbedKeys.isEmpty());
+}
+
+TEST_F(BarOpensWindowsTest, TheFindKeyIsTakenAndPressingItOpensTheFindWindow) {
+  StartBar(IniLines({"[Settei]", "FindKey=Ctrl+Alt+F"}));
+  EXPECT_EQ(test.desktop.grabbedKeys, QStringList{"Ctrl+Alt+F"});
+  EXPECT_TRUE(test.dialogs.messages.empty());
+  ASSERT_TRUE(test.desktop.pressGrabbedKey);
+  test.desktop.pressGrabbedKey();
+  ASSERT_NE(bar->Find(), nullptr);
+  EXPECT_TRUE(bar->Find()->Window().IsVisible());
+}
+
+TEST_F(BarOpensWindowsTest, AFindKeyAnotherProgramHoldsIsRefusedWithAMessage) {
+  test.desktop.grabError = "ほかのプログラムがこのキーを使っています";
+  StartBar(IniLines({"[Settei]", "FindKey=Super+F"}));
+  ASSERT_EQ(test.dialogs.messages.size(), 1u);
+  EXPECT_EQ(test.dialogs.messages[0].text,
+            "検索の窓を開くキー「Super+F」 (Gp.INI の [Settei] FindKey) を使えません: "
+            "ほかのプログラムがこのキーを使っています");
+  EXPECT_EQ(test.dialogs.messages[0].style, kMbStop);
+  EXPECT_TRUE(Window().IsVisible());  // the bar goes on
+}
+
 TEST_F(BarOpensWindowsTest, StandardToolsOpenForEitherButton) {
   StartBar();
   for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {

@@ -59,6 +59,8 @@ class QtDesktop : public Desktop {
 
   std::unique_ptr<Form> CreateForm(FormEvents& events) override;
   std::unique_ptr<Timer> CreateTimer(int intervalMs, std::function<void()> tick) override;
+  std::unique_ptr<GlobalKey> GrabGlobalKey(const QString& keys, std::function<void()> pressed,
+                                           QString* error) override;
   void DoEvents() override;
   void Quit() override;
   QString ProgramFolder() override;
