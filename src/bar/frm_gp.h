@@ -110,6 +110,7 @@ class FrmGp : public DrawnWindow {
   void OpenFoundGroup(const FindEntry& group);
   void OpenHandedPageList();
   void GrabFindKey();
+  bool AModalWindowIsOpen();
   bool HasAWayBack();
 
   struct IconLeftOpen {

@@ -11,7 +11,12 @@ void FrmGp::CarryOut(BarCommand command) {
       ComeBack();
       return;
     case BarCommand::kFind:
-      OpenFind();
+      // A modal window holds the keyboard and the mouse until it closes.
+      if (AModalWindowIsOpen()) {
+        platform_.dialogs.Beep();
+      } else {
+        OpenFind();
+      }
       return;
     case BarCommand::kPageList:
       OpenHandedPageList();
@@ -22,7 +27,7 @@ void FrmGp::CarryOut(BarCommand command) {
 // The page list is modal: while the column or another modal window is open
 // the bar takes no press, and it takes this command no more than a click.
 void FrmGp::OpenHandedPageList() {
-  if (state_.gAppOpen || modalOpen_ > 0 || mBusy) {
+  if (state_.gAppOpen || AModalWindowIsOpen() || mBusy) {
     platform_.dialogs.Beep();
     return;
   }
@@ -33,6 +38,10 @@ void FrmGp::OpenHandedPageList() {
 void FrmGp::ComeBack() {
   form_->SetTopmost(true);
   if (state_.gUpDown == QStringLiteral("B")) form_->SetTopmost(false);
+}
+
+bool FrmGp::AModalWindowIsOpen() {
+  return modalOpen_ > 0 || (miniLauncher_ && miniLauncher_->Settei() != nullptr);
 }
 
 // The find window's own keys of [Settei] FindKey, off when empty: keys that

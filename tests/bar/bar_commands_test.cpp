@@ -218,6 +218,21 @@ TEST_F(BarOpensWindowsTest, HandedCommandsOpenTheFindWindowAndThePageList) {
   EXPECT_TRUE(listOpen);
   EXPECT_EQ(test.dialogs.beeps, 0);
 
+  // Neither opens over a modal window: a beep.
+  bool refused = false;
+  QTimer::singleShot(0, [&] {
+    const int before = test.dialogs.beeps;
+    bar->CarryOut(BarCommand::kFind);
+    bar->CarryOut(BarCommand::kPageList);
+    refused = test.dialogs.beeps == before + 2 && !bar->Find()->IsLoaded();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->isVisible() && w->windowTitle() == "ページ一覧") QTest::keyClick(w, Qt::Key_Escape);
+    }
+  });
+  bar->CarryOut(BarCommand::kPageList);
+  EXPECT_TRUE(refused);
+  test.dialogs.beeps = 0;
+
   // While the column is open the bar takes it no more than a click: a beep.
   ClickArea(567, 9);
   ASSERT_TRUE(test.state.gAppOpen);
