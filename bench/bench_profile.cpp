@@ -15,21 +15,6 @@
 
 namespace {
 
-QByteArray FullGpIni() {
-  QByteArray bytes = "[Settei]\r\nUpDown=T\r\nHyoji=F\r\n";
-  for (int g = 1; g <= qx::kGroupCount; ++g) {
-    const QByteArray n = QByteArray::number(g);
-    bytes += "[Gp" + n + "]\r\nGpName=Group " + n + "\r\nIconName=C:\\Program Files\\Tools\\tool" +
-             n + ".exe\r\nIconNo=" + QByteArray::number(g % 7) + "\r\n";
-    for (int k = 1; k <= 10; ++k) {
-      const QByteArray a = QByteArray::number(k);
-      bytes += "AppName" + a + "=Application " + a + "\r\nExeName" + a + "=C:\\Program Files\\App" +
-               a + "\\app" + a + ".exe\r\nWorkDir" + a + "=C:\\Program Files\\App" + a + "\r\n";
-    }
-  }
-  return bytes;
-}
-
 struct Profile {
   explicit Profile(const QByteArray& bytes) {
     file = dir.filePath(QStringLiteral("Gp.INI"));
@@ -44,7 +29,7 @@ struct Profile {
 };
 
 Profile& SharedProfile() {
-  static Profile profile(FullGpIni());
+  static Profile profile(qx::testing::FullGpIni());
   return profile;
 }
 
@@ -133,7 +118,7 @@ BENCHMARK(BM_CachedProfileMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Splitting and indexing the full profile, without reading the file.
 void BM_FirstParse(benchmark::State& state) {
-  const QByteArray bytes = FullGpIni();
+  const QByteArray bytes = qx::testing::FullGpIni();
   for (auto _ : state) {
     const qx::ini::IniDocument document(bytes);
     benchmark::DoNotOptimize(document.Bytes().constData());

@@ -4,8 +4,12 @@
 #include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
+#include <vector>
 
+#include "bar_hand_over.h"
+#include "platform/bar_command.h"
 #include "platform/linux/autostart.h"
+#include "platform/linux/program_paths.h"
 
 namespace qx {
 namespace {
@@ -44,8 +48,13 @@ struct BarOptions {
                        "Without options it starts the bar. Qt's own options (-platform, -display,\n"
                        "-style, -session, ...) are passed on to Qt.\n"
                        "Exit status: 0 done; 1 the autostart entry could not be written or\n"
-                       "removed; 2 a wrong command line."));
+                       "removed, or no running bar took the command; 2 a wrong command line."));
     parser.addOptions({help, version, autostartOn, autostartOff});
+    for (const BarCommandName& name : kBarCommands) {
+      commands.push_back({name.command, QCommandLineOption(QString::fromLatin1(name.word),
+                                                           QString::fromLatin1(name.help))});
+      parser.addOption(commands.back().option);
+    }
     for (const QtOption& qt : kQtOptions) {
       QCommandLineOption option(QString::fromLatin1(qt.name), QString(),
                                 qt.takesValue ? QStringLiteral("value") : QString());
@@ -75,6 +84,12 @@ struct BarOptions {
       QStringLiteral("autostart-off"),
       QStringLiteral("Start the bar no longer with the session: remove that\n"
                      "file, and end.")};
+  // The commands a second start hands to the running bar.
+  struct CommandOption {
+    BarCommand command;
+    QCommandLineOption option;
+  };
+  std::vector<CommandOption> commands;
 };
 
 void Print(std::FILE* stream, const QString& text) {
@@ -97,6 +112,35 @@ AutostartOutcome TurnAutostartOnForThisProgram() {
   const QString program = RunningProgramFile(&error);
   if (program.isEmpty()) return {false, error};
   return TurnAutostartOn(program);
+}
+
+// The options that each do one thing and end: two of them at once are a
+// wrong command line.
+QString OnlyOneAction(const BarOptions& options) {
+  QStringList chosen;
+  for (const QCommandLineOption* option : {&options.autostartOn, &options.autostartOff}) {
+    if (options.parser.isSet(*option)) chosen << QStringLiteral("--") + option->names().first();
+  }
+  for (const BarOptions::CommandOption& command : options.commands) {
+    if (options.parser.isSet(command.option)) {
+      chosen << QStringLiteral("--") + command.option.names().first();
+    }
+  }
+  if (chosen.size() < 2) return {};
+  return QStringLiteral("%1 and %2 exclude each other").arg(chosen[0], chosen[1]);
+}
+
+std::optional<BarCommand> ChosenCommand(const BarOptions& options) {
+  for (const BarOptions::CommandOption& command : options.commands) {
+    if (options.parser.isSet(command.option)) return command.command;
+  }
+  return std::nullopt;
+}
+
+// Needs no display: the command goes over the session bus.
+int HandOver(int argc, char** argv, BarCommand command) {
+  const QCoreApplication application(argc, argv);
+  return HandOverToRunningBar(ProfileFolderFor(QCoreApplication::applicationDirPath()), command);
 }
 
 QStringList Arguments(int argc, char** argv) {
@@ -126,12 +170,14 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
   }
   const bool on = parser.isSet(options.autostartOn);
   const bool off = parser.isSet(options.autostartOff);
-  if (on && off) {
-    return WrongCommandLine(
-        options, QStringLiteral("--autostart-on and --autostart-off exclude each other"));
+  if (const QString problem = OnlyOneAction(options); !problem.isEmpty()) {
+    return WrongCommandLine(options, problem);
   }
   if (on) return Tell(TurnAutostartOnForThisProgram());
   if (off) return Tell(TurnAutostartOff());
+  if (const std::optional<BarCommand> command = ChosenCommand(options)) {
+    return HandOver(argc, argv, *command);
+  }
   return std::nullopt;
 }
 

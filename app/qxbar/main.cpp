@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bar/frm_gp.h"
+#include "bar_hand_over.h"
 #include "command_line.h"
 #include "later_icon_source.h"
 #include "logind_session.h"
@@ -95,13 +96,7 @@ int main(int argc, char** argv) {
   if (!qx::NothingLeftAfterQt(argc, argv)) return qx::kExitUsage;
   qx::PrepareApplication(app);
   qx::RestartUnscaledWhenTooWide(startArguments.data(), qx::kBarWidth);
-  if (qx::RunsUnderWayland()) {
-    std::fputs(
-        "qxbar: running through XWayland in a Wayland session: the compositor may ignore the "
-        "bar's place, the pointer position stops over Wayland windows (edge hiding may not "
-        "trigger) and stay-on-top may not hold; an X11 session gives the whole bar\n",
-        stderr);
-  }
+  qx::TellWhatTheSessionLimits();
 
   qx::QtScreen screen;
   qx::QtDesktop desktop(screen);
@@ -127,6 +122,13 @@ int main(int argc, char** argv) {
   qx::FrmGp bar(platform, state);
   if (!bar.Load()) return 0;
   gBar = &bar;
+  qx::BarHandOver handOver;
+  QString why;
+  if (!handOver.Listen(
+          desktop.ProgramFolder(), [&bar](qx::BarCommand command) { bar.CarryOut(command); },
+          &why)) {
+    std::fprintf(stderr, "qxbar: %s: \"qxbar --show\" cannot reach this bar\n", qPrintable(why));
+  }
   InstallEndHandlers(app);
   const int code = app.exec();
   // The bar saved its settings on the way out already, if it ended by itself.

@@ -18,12 +18,12 @@ bool FrmGp::RefusesPress() {
 }
 
 // A click on the bar while the column is open gives the bar the keyboard;
-// Escape there closes the column all the same.
-void FrmGp::KeyDown(int keyCode, int /*shift*/) {
-  if (keyCode == kKeyEscape && miniLauncher_ && miniLauncher_->IsLoaded()) {
-    miniLauncher_->Window().Unload();
-  } else if (keyCode == kKeyF1) {
+// the column's keys (Escape, the highlight, Enter) work there all the same.
+void FrmGp::KeyDown(int keyCode, int shift) {
+  if (keyCode == kKeyF1) {
     OpenHelp();
+  } else if (miniLauncher_ && miniLauncher_->IsLoaded()) {
+    miniLauncher_->KeyDown(keyCode, shift);
   }
 }
 
@@ -84,7 +84,9 @@ void FrmGp::OpenGroupSettings() {
   state_.gIconNo = IniWholeNumber(ReadIni(section, kIconNo, state_.gGpIni));
   CloseTip();
   FrmGpSettei dialog(platform_, state_, *form_);
+  ++modalOpen_;
   dialog.ShowModal();
+  --modalOpen_;
 }
 
 // The list hands a jump back through gPage alone; the bar redraws only when
@@ -93,20 +95,26 @@ void FrmGp::OpenPageList() {
   CloseTip();
   const int shownPage = state_.gPage;
   FrmPage list(platform_, state_, *form_);
+  ++modalOpen_;
   list.ShowModal();
+  --modalOpen_;
   if (state_.gPage != shownPage) ShowJumpedPage(shownPage);
 }
 
 void FrmGp::OpenGroupSwap() {
   CloseTip();
   FrmKokan dialog(platform_, state_, *form_);
+  ++modalOpen_;
   dialog.ShowModal();
+  --modalOpen_;
 }
 
 void FrmGp::OpenShutdownPanel() {
   CloseTip();
   FrmWinEnd panel(platform_, *form_, [this] { return SaveBarSettings(); });
+  ++modalOpen_;
   panel.ShowModal();
+  --modalOpen_;
 }
 
 void FrmGp::StartExplorer() {
@@ -122,6 +130,32 @@ void FrmGp::OpenFiler() {
   CloseTip();
   if (!filer_ || !filer_->IsLoaded()) filer_ = std::make_unique<FrmFiler>(platform_, state_);
   filer_->Open();
+}
+
+void FrmGp::OpenFind() {
+  if (find_ && find_->IsLoaded()) {
+    find_->Window().SetTopmost(true);
+    find_->Txt().SetFocus();
+    return;
+  }
+  CloseTip();
+  find_ = std::make_unique<FrmFind>(platform_, state_, *form_);
+  find_->openGroup = [this](const FindEntry& group) { OpenFoundGroup(group); };
+  if (find_->Load()) find_->Window().SetTopmost(true);
+}
+
+// A group found by its name opens as a click on its cell would: its page
+// shown first, then its column under the cell.
+void FrmGp::OpenFoundGroup(const FindEntry& group) {
+  DrawIconsLeftOpen();
+  if (miniLauncher_ && miniLauncher_->IsLoaded()) miniLauncher_->Unload();
+  if (group.page != 0 && group.page != state_.gPage) {
+    state_.gPage = group.page;
+    LoadGroupPage();
+  }
+  state_.gGroupHit = group.slot;
+  OpenMiniLauncher(group.groupKey);
+  state_.gGroupHit = 0;
 }
 
 void FrmGp::EndBar() {

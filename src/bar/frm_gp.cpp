@@ -59,6 +59,7 @@ bool FrmGp::OnLoad() {
 
   state_.gGpIni = folder + QStringLiteral("/Gp.INI");
   state_.gPgIni = folder + QStringLiteral("/Pg.INI");
+  state_.gStartsFile = desktop.StateFolder() + QStringLiteral("/starts");
   mColorCount = screen.ColourCount();
   state_.gTwipsX = screen.TwipsPerPixelX();
   state_.gTwipsY = screen.TwipsPerPixelY();
@@ -100,6 +101,7 @@ bool FrmGp::OnLoad() {
     pageFinisher_ = desktop.CreateTimer(0, [this] { DrawIconsLeftOpen(); });
     pageFinisher_->SetEnabled(true);
   }
+  GrabFindKey();
   return true;
 }
 
@@ -179,10 +181,10 @@ void FrmGp::Tick() {
   // way back through a corner that is never seen.
   if (hiding && platform_.screen.CursorPosIsCurrent()) {
     if (InCorner(state_.gCursor)) {
-      form_->SetTopmost(true);
-      if (state_.gUpDown == QStringLiteral("B")) form_->SetTopmost(false);
+      cornerSeen_ = true;
+      ComeBack();
     } else if (visible && state_.gCursor.x == 0 && state_.gCursor.y > 16) {
-      form_->Hide();
+      if (HasAWayBack()) form_->Hide();
     }
   }
   // While the mini launcher is open the tip is its app list.
@@ -191,6 +193,11 @@ void FrmGp::Tick() {
     CloseTip();
   }
 }
+
+// Where the corner may stay out of the pointer's reach (a Wayland session,
+// whose own top bar can hold it), the bar hides only once the corner was
+// seen: else it could never come back.
+bool FrmGp::HasAWayBack() { return cornerSeen_ || !platform_.screen.CornerMayStayUnseen(); }
 
 // The top left corner of the work area, counted within one pixel: a window
 // manager that keeps the pointer out of the corner itself (KWin's (1, 1)),

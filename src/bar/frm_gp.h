@@ -6,7 +6,9 @@
 #include "drawing/button_tip.h"
 #include "drawing/drawn_window.h"
 #include "filer/frm_filer.h"
+#include "find/frm_find.h"
 #include "minilauncher/form_app.h"
+#include "platform/bar_command.h"
 #include "profile/ini_store.h"
 #include "state/shared_state.h"
 
@@ -55,10 +57,20 @@ class FrmGp : public DrawnWindow {
   void OpenShutdownPanel();
   // Opens the filer without waiting for it, or brings the open one forward.
   void OpenFiler();
+  // Opens the find window, or brings the open one forward.
+  void OpenFind();
+  // The open (or last) find window, null before the first.
+  FrmFind* Find() { return find_.get(); }
   // The open (or last) filer, null before the first.
   FrmFiler* Filer() { return filer_.get(); }
   // The open (or last) mini launcher, null before the first.
   FormApp* MiniLauncher() { return miniLauncher_.get(); }
+
+  // Carries out what a second start of the program handed over.
+  void CarryOut(BarCommand command);
+  // Out of edge hiding and raised above all windows once; with stay-on-top
+  // off it is then among the normal windows again.
+  void ComeBack();
 
   // The timer's work: edge hiding, and closing the hover tip once the
   // pointer has left the bar. With neither to watch it stops itself; a tip
@@ -104,6 +116,11 @@ class FrmGp : public DrawnWindow {
   bool InCorner(ScreenPoint pointer);
   bool PointerLeftBar(ScreenPoint pointer);
   void WakeTimer();
+  void OpenFoundGroup(const FindEntry& group);
+  void OpenHandedPageList();
+  void GrabFindKey();
+  bool AModalWindowIsOpen();
+  bool HasAWayBack();
 
   struct IconLeftOpen {
     int slot = 0;
@@ -121,10 +138,17 @@ class FrmGp : public DrawnWindow {
   ButtonTip tip_;
   std::unique_ptr<FormApp> miniLauncher_;
   std::unique_ptr<FrmFiler> filer_;
+  std::unique_ptr<FrmFind> find_;
+  // The keys of [Settei] FindKey, while they are held for the find window.
+  std::unique_ptr<GlobalKey> findKey_;
+  // How many modal windows of the bar are open now.
+  int modalOpen_ = 0;
   long long mColorCount = 0;
   Colour mIndicatorColor = kIndicatorNoHiding;
   bool mBusy = false;
   bool settingsRead_ = false;
+  // The pointer was seen in the corner since the start.
+  bool cornerSeen_ = false;
 };
 
 }  // namespace qx

@@ -49,8 +49,13 @@ class FormApp : public DrawnWindow {
   // The tip window that lists the titles on show; null for none.
   ButtonTip* tip = nullptr;
 
+  // The row the keyboard highlights (drawn sunken), 0 for none.
+  int HighlightedRow() const { return highlightedRow_; }
+
   // FormEvents
   void MouseMove(const MouseEvent& move) override;
+  void MouseDown(const MouseEvent& event) override;
+  void KeyDown(int keyCode, int shift) override;
 
  private:
   bool OnLoad() override;
@@ -70,10 +75,14 @@ class FormApp : public DrawnWindow {
   void DropFromOtherProgram(const DropEvent& drop);
   QString TitleOfDropped(const QString& folder, const QString& file);
   void StoreDroppedFile(const QString& folder, const QString& file, const QString& title);
+  void MoveHighlight(int step);
+  void SetHighlight(int row);
+  void StartRowByKey(int row, int shift);
 
   SharedState& state_;
   Form& bar_;
   std::unique_ptr<FormSettei> settei_;
+  int highlightedRow_ = 0;
 };
 
 // Row r (1 to 5) of the column: its button spans y = 18r + 1 ... 18r + 18 and

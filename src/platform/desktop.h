@@ -52,6 +52,10 @@ class Screen {
   // there while the pointer is over Wayland windows; there only pointer
   // motion seen since the call before makes it current.
   virtual bool CursorPosIsCurrent() { return true; }
+  // Whether the pointer may never be seen in the top left corner: in a
+  // Wayland session the compositor's own panel can hold it, and XWayland
+  // gives no position there.
+  virtual bool CornerMayStayUnseen() { return false; }
   // Where the primary screen lies on the desktop; a screen left or above it
   // gives it an origin other than (0, 0).
   virtual ScreenRect PrimaryGeometry() = 0;
@@ -66,12 +70,25 @@ class Screen {
 };
 
 // The window system and the program's place on the desktop.
+// A key combination that reaches this program wherever the keyboard is,
+// for as long as the object lives.
+class GlobalKey {
+ public:
+  virtual ~GlobalKey() = default;
+};
+
 class Desktop {
  public:
   virtual ~Desktop() = default;
 
   virtual std::unique_ptr<Form> CreateForm(FormEvents& events) = 0;
   virtual std::unique_ptr<Timer> CreateTimer(int intervalMs, std::function<void()> tick) = 0;
+  // Takes keys ("Ctrl+Alt+F", "Super+F") for the whole desktop; pressed runs
+  // on each press. Null and the reason when the text names no such keys,
+  // the session has no X11, or another program holds them.
+  virtual std::unique_ptr<GlobalKey> GrabGlobalKey(const QString& keys,
+                                                   std::function<void()> pressed,
+                                                   QString* error) = 0;
 
   // Lets every pending window event run, then returns.
   virtual void DoEvents() = 0;
@@ -80,6 +97,9 @@ class Desktop {
 
   // The folder of the profile files and scratch files.
   virtual QString ProgramFolder() = 0;
+  // The user's state folder of the program ($XDG_STATE_HOME/qxbar), for what
+  // is kept outside the profile; it may not exist yet.
+  virtual QString StateFolder() = 0;
   // The stand-in Windows folder among the program's data.
   virtual QString WindowsFolder() = 0;
   // The help page shipped with the program.

@@ -73,6 +73,9 @@ class TextBoxEvents {
   virtual void KeyDown(int /*keyCode*/, int /*shift*/) {}
   // The character about to be typed; returning 0 discards it.
   virtual int KeyPress(int character) { return character; }
+  // The text has changed, by a key, an input method's commit, a paste or
+  // SetText.
+  virtual void TextChanged() {}
 };
 
 class TextBox {

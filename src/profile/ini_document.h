@@ -122,6 +122,10 @@ class IniDocument {
   QByteArrayView RawValue(int line) const;
   // Whether the line carries something: neither blank nor a ";" comment.
   bool IsContentLine(int line) const;
+  // The trimmed name of a header line; closed says whether it has its "]".
+  QByteArrayView HeaderName(int line, bool* closed) const;
+  // The trimmed key of an entry line's content, empty when it has no "=".
+  static QByteArrayView KeyNameOf(QByteArrayView content);
 
  private:
   void SplitLines();
@@ -136,8 +140,6 @@ class IniDocument {
   quint32 KeyHash(QByteArrayView content, LastFolded* last) const;
   quint32 NameHashOf(QByteArrayView trimmedName, LastFolded* last) const;
   bool NameMatches(QByteArrayView trimmedName, const QByteArray& foldedName) const;
-  QByteArrayView HeaderName(int line, bool* closed) const;
-  static QByteArrayView KeyNameOf(QByteArrayView content);
 
   QByteArray bytes_;
   Encoding encoding_ = Encoding::kCp932;

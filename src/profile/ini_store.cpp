@@ -267,6 +267,29 @@ QString ReadIni(const QString& section, const QString& key, const QString& file)
   return ReadIniChecked(section, key, file).value;
 }
 
+std::vector<IniSectionEntries> ReadIniSections(const QString& file, IniResult* result) {
+  std::vector<IniSectionEntries> sections;
+  IniResult read;
+  const DocumentPtr document = LoadForRead(file, &read);
+  if (result != nullptr) *result = read;
+  if (document == nullptr) return sections;
+  const ini::Encoding encoding = document->TextEncoding();
+  for (const ini::IniSection& section : document->Sections()) {
+    bool closed = false;
+    const QByteArrayView name = document->HeaderName(section.header, &closed);
+    if (!closed || name.isEmpty()) continue;
+    IniSectionEntries& out = sections.emplace_back();
+    out.name = ini::Decode(encoding, name);
+    for (int line = section.header + 1; line < section.end; ++line) {
+      if (!document->IsContentLine(line)) continue;
+      const QByteArrayView key = IniDocument::KeyNameOf(document->Content(line));
+      if (key.isEmpty()) continue;
+      out.entries.push_back({ini::Decode(encoding, key), ValueText(*document, line)});
+    }
+  }
+  return sections;
+}
+
 IniResult WriteIni(const QString& section, const QString& key, const QString& value,
                    const QString& file) {
   return Modify(file, true, [&](const IniDocument& document, QString* reason) {

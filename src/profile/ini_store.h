@@ -16,6 +16,7 @@
 // the program; the cache behind the reads takes no lock.
 
 #include <QString>
+#include <vector>
 
 namespace qx {
 
@@ -37,6 +38,23 @@ struct IniValue {
 // cannot be read (no permission, too large, not a file) fails with the
 // reason; a missing file, section or key succeeds with the empty text.
 IniValue ReadIniChecked(const QString& section, const QString& key, const QString& file);
+
+struct IniEntry {
+  QString key;
+  QString value;
+};
+
+struct IniSectionEntries {
+  QString name;
+  std::vector<IniEntry> entries;
+};
+
+// Every named section of the file in file order, each with its entries in
+// their order, keys trimmed and values as ReadIni gives them: for a reader
+// of the whole profile at once (the find window's index). A name or key that
+// is there twice comes twice; ReadIni would take the first. Fails as
+// ReadIniChecked does.
+std::vector<IniSectionEntries> ReadIniSections(const QString& file, IniResult* result);
 
 // An empty value is stored as such: the key's line stays, empty after "=".
 IniResult WriteIni(const QString& section, const QString& key, const QString& value,

@@ -10,6 +10,10 @@ namespace qx {
 inline const QString kSettei = QStringLiteral("Settei");  // the two bar settings
 inline const QString kUpDown = QStringLiteral("UpDown");  // "T" on top, "B" normal
 inline const QString kHyoji = QStringLiteral("Hyoji");    // "N" hides at the edge, "F" not
+// Beyond the two bar settings, and unknown to other programs of the profile:
+// the keys that open the find window from anywhere ("Ctrl+Alt+F"), on X11;
+// missing or empty for none.
+inline const QString kFindKey = QStringLiteral("FindKey");
 inline const QString kGpName = QStringLiteral("GpName");
 inline const QString kIconName = QStringLiteral("IconName");
 inline const QString kIconNo = QStringLiteral("IconNo");

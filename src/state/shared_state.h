@@ -16,6 +16,8 @@ struct SharedState {
   QString gPgIni;
   QString gHelpFile;
   QString gWinDir;
+  // How often each app was started, in the user's state folder; empty keeps no count.
+  QString gStartsFile;
   int gTwipsX = 15;
   int gTwipsY = 15;
   QString gUpDown = QStringLiteral("B");

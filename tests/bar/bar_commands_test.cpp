@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -182,6 +183,108 @@ TEST_F(BarOpensWindowsTest, LeftClickOnANamedGroupOpensItsMiniLauncherUnderTheCe
   EXPECT_TRUE(Window().IsLoaded());
   KeyDown(Window(), Qt::Key_Escape);  // nothing open: nothing happens
   EXPECT_TRUE(Window().IsVisible());
+}
+
+TEST_F(BarOpensWindowsTest, TheColumnsKeysWorkFromTheBarToo) {
+  StartBar(IniLines({"[Gp1]", "GpName=一", "AppName1=one", "ExeName1=/bin/true"}));
+  ClickArea(9, 9);
+  ASSERT_TRUE(test.state.gAppOpen);
+  KeyDown(Window(), Qt::Key_Down);
+  EXPECT_EQ(bar->MiniLauncher()->HighlightedRow(), 1);
+  KeyDown(Window(), Qt::Key_Return);
+  EXPECT_FALSE(test.state.gAppOpen);
+  ASSERT_FALSE(test.shell.calls.empty());
+  EXPECT_EQ(test.shell.calls.back().target, "/bin/true");
+}
+
+TEST_F(BarOpensWindowsTest, AGroupFoundByNameOpensOnItsPageUnderItsCell) {
+  StartBar(IniLines({"[Gp1]", "GpName=一", "AppName1=one", "ExeName1=/bin/true", "[Gp35]",
+                     "GpName=ゲーム", "AppName1=テトリス", "ExeName1=/bin/false"}));
+  ClickArea(9, 9);  // a column open already gives way
+  ASSERT_TRUE(test.state.gAppOpen);
+  bar->OpenFind();
+  FrmFind* find = bar->Find();
+  ASSERT_NE(find, nullptr);
+  bar->OpenFind();  // the open one comes forward
+  EXPECT_EQ(bar->Find(), find);
+  QTest::keyClicks(WidgetOf(find->Window())->findChild<QLineEdit*>(), "ge-mu");
+  KeyDown(find->Window(), Qt::Key_Return);
+  EXPECT_FALSE(find->IsLoaded());
+  EXPECT_EQ(test.state.gPage, 2);
+  ASSERT_TRUE(test.state.gAppOpen);
+  EXPECT_EQ(test.state.gTool, "35");
+  EXPECT_EQ(test.state.gAppNames[1], "テトリス");
+  EXPECT_EQ(test.state.gGroupHit, 0);
+  EXPECT_EQ(WidgetOf(bar->MiniLauncher()->Window())->geometry().left(), 196 + 72);
+}
+
+TEST_F(BarOpensWindowsTest, HandedCommandsOpenTheFindWindowAndThePageList) {
+  StartBar();
+  bar->CarryOut(BarCommand::kFind);
+  ASSERT_NE(bar->Find(), nullptr);
+  EXPECT_TRUE(bar->Find()->Window().IsVisible());
+  bar->Find()->Window().Unload();
+
+  // The page list is modal: it is seen open from inside its own loop.
+  bool listOpen = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->isVisible() && w->windowTitle() == "ページ一覧") {
+        listOpen = true;
+        QTest::keyClick(w, Qt::Key_Escape);
+      }
+    }
+  });
+  bar->CarryOut(BarCommand::kPageList);
+  EXPECT_TRUE(listOpen);
+  EXPECT_EQ(test.dialogs.beeps, 0);
+
+  // Neither opens over a modal window: a beep.
+  bool refused = false;
+  QTimer::singleShot(0, [&] {
+    const int before = test.dialogs.beeps;
+    bar->CarryOut(BarCommand::kFind);
+    bar->CarryOut(BarCommand::kPageList);
+    refused = test.dialogs.beeps == before + 2 && !bar->Find()->IsLoaded();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->isVisible() && w->windowTitle() == "ページ一覧") QTest::keyClick(w, Qt::Key_Escape);
+    }
+  });
+  bar->CarryOut(BarCommand::kPageList);
+  EXPECT_TRUE(refused);
+  test.dialogs.beeps = 0;
+
+  // While the column is open the bar takes it no more than a click: a beep.
+  ClickArea(567, 9);
+  ASSERT_TRUE(test.state.gAppOpen);
+  bar->CarryOut(BarCommand::kPageList);
+  EXPECT_EQ(test.dialogs.beeps, 1);
+}
+
+TEST_F(BarOpensWindowsTest, WithoutAFindKeyNoKeysAreTaken) {
+  StartBar();
+  EXPECT_TRUE(test.desktop.grabbedKeys.isEmpty());
+}
+
+TEST_F(BarOpensWindowsTest, TheFindKeyIsTakenAndPressingItOpensTheFindWindow) {
+  StartBar(IniLines({"[Settei]", "FindKey=Ctrl+Alt+F"}));
+  EXPECT_EQ(test.desktop.grabbedKeys, QStringList{"Ctrl+Alt+F"});
+  EXPECT_TRUE(test.dialogs.messages.empty());
+  ASSERT_TRUE(test.desktop.pressGrabbedKey);
+  test.desktop.pressGrabbedKey();
+  ASSERT_NE(bar->Find(), nullptr);
+  EXPECT_TRUE(bar->Find()->Window().IsVisible());
+}
+
+TEST_F(BarOpensWindowsTest, AFindKeyAnotherProgramHoldsIsRefusedWithAMessage) {
+  test.desktop.grabError = "ほかのプログラムがこのキーを使っています";
+  StartBar(IniLines({"[Settei]", "FindKey=Super+F"}));
+  ASSERT_EQ(test.dialogs.messages.size(), 1u);
+  EXPECT_EQ(test.dialogs.messages[0].text,
+            "検索の窓を開くキー「Super+F」 (Gp.INI の [Settei] FindKey) を使えません: "
+            "ほかのプログラムがこのキーを使っています");
+  EXPECT_EQ(test.dialogs.messages[0].style, kMbStop);
+  EXPECT_TRUE(Window().IsVisible());  // the bar goes on
 }
 
 TEST_F(BarOpensWindowsTest, StandardToolsOpenForEitherButton) {

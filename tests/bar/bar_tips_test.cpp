@@ -410,5 +410,21 @@ TEST_F(BarTipsTest, APositionTheDisplayFrozeAtTheEdgeNeitherHidesNorCallsBack) {
   }
 }
 
+// In a Wayland session the corner may never be seen; until it was, the
+// left edge does not hide the bar, which could not come back.
+TEST_F(BarTipsTest, WhereTheCornerMayStayUnseenHidingWaitsForTheFirstSighting) {
+  test.screen.cornerMayStayUnseen = true;
+  StartBar(IniLines({"[Settei]", "Hyoji=N"}));
+  struct Step {
+    int x, y;
+    bool visible;
+  };
+  const Step steps[] = {{0, 300, true}, {0, 17, true}, {0, 0, true}, {0, 300, false}, {0, 0, true}};
+  for (const Step& s : steps) {
+    TickWithPointerAt(s.x, s.y);
+    EXPECT_EQ(Window().IsVisible(), s.visible) << s.x << ", " << s.y;
+  }
+}
+
 }  // namespace
 }  // namespace qx::test

@@ -21,6 +21,12 @@ for state in _NET_WM_STATE_ABOVE _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_P
   grep -q "$state" <<<"$states" || fail "the bar lacks $state: $states"
 done
 e2e_wait_state QxBar "IsViewable 196 0 632 20" || fail "the bar is at $E2E_LAST_STATE"
+# Its size is fixed in the hints: a tiling compositor floats it at 632 × 20
+# instead of stretching it.
+hints=$(xprop -id "$bar_window" WM_NORMAL_HINTS)
+grep -q "program specified minimum size: 632 by 20" <<<"$hints" &&
+  grep -q "program specified maximum size: 632 by 20" <<<"$hints" ||
+  fail "the bar's size is not fixed in its hints: $hints"
 loads_gio "$bar_pid" && fail "a bar of empty groups loaded GIO"
 e2e_stop "$bar_pid"
 

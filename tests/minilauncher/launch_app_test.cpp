@@ -1,5 +1,6 @@
 #include "minilauncher/launch_app.h"
 
+#include "launching/start_counts.h"
 #include "minilauncher_fixture.h"
 
 namespace qx::test {
@@ -117,6 +118,21 @@ TEST_F(LaunchAppTest, TheShellsPlanComesFirst) {
   LaunchApp(test.platform, test.state, 1);
   EXPECT_EQ(Calls(), QStringList{"open C:\\WINDOWS\\NOTEPAD.EXE"});
   EXPECT_TRUE(test.dialogs.messages.empty());
+}
+
+TEST_F(LaunchAppTest, StartsThatSucceedAreCountedForTheFindWindow) {
+  test.state.gStartsFile = test.desktop.StateFolder() + "/starts";
+  SetRow(1, "/apps/one", "");
+  LaunchApp(test.platform, test.state, 1);
+  test.shell.openResults.push_back(kShellNoAssociation);
+  LaunchApp(test.platform, test.state, 1);
+  LaunchApp(test.platform, test.state, 1);
+  std::vector<StartCount> counts;
+  QString error;
+  ASSERT_TRUE(ReadStartCounts(test.state.gStartsFile, &counts, &error));
+  ASSERT_EQ(counts.size(), 1u);
+  EXPECT_EQ(counts[0].executable, "/apps/one");
+  EXPECT_EQ(counts[0].count, 2);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include "profile/schema.h"
+
 namespace qx::testing {
 
 // Lines "ｱ=" (half-width katakana, one byte in code page 932) in Gp1 of
@@ -22,6 +24,22 @@ inline QByteArray KatakanaGpIni() {
              n + "=/tmp/w" + n + "\r\n";
   }
   bytes += "[Gp2]\r\nGpName=After\r\n";
+  return bytes;
+}
+
+// A full Gp.INI: 2970 named groups with ten apps each.
+inline QByteArray FullGpIni() {
+  QByteArray bytes = "[Settei]\r\nUpDown=T\r\nHyoji=F\r\n";
+  for (int g = 1; g <= qx::kGroupCount; ++g) {
+    const QByteArray n = QByteArray::number(g);
+    bytes += "[Gp" + n + "]\r\nGpName=Group " + n + "\r\nIconName=C:\\Program Files\\Tools\\tool" +
+             n + ".exe\r\nIconNo=" + QByteArray::number(g % 7) + "\r\n";
+    for (int k = 1; k <= 10; ++k) {
+      const QByteArray a = QByteArray::number(k);
+      bytes += "AppName" + a + "=Application " + a + "\r\nExeName" + a + "=C:\\Program Files\\App" +
+               a + "\\app" + a + ".exe\r\nWorkDir" + a + "=C:\\Program Files\\App" + a + "\r\n";
+    }
+  }
   return bytes;
 }
 

@@ -84,6 +84,11 @@ TEST_F(QxBarCommandLineTest, AnswersWithoutADisplay) {
        2,
        {},
        QStringLiteral("--autostart-on and --autostart-off exclude each other")},
+      {{"--show", "--autostart-off"},
+       2,
+       {},
+       QStringLiteral("--autostart-off and --show exclude each other")},
+      {{"--show=now"}, 2, {}, QStringLiteral("Unexpected value after '--show'")},
       // Qt takes -platform and -style; the offscreen platform has no use
       // for -display, and the bar does not start.
       {{"-platform", "offscreen", "-style", "fusion", "-display", ":5"},
@@ -106,6 +111,7 @@ TEST_F(QxBarCommandLineTest, AnswersWithoutADisplay) {
     }
   }
   EXPECT_FALSE(QFileInfo::exists(Entry()));
+  EXPECT_TRUE(Run({QStringLiteral("--help")}).out.contains(QStringLiteral("\n  --show ")));
 }
 
 TEST_F(QxBarCommandLineTest, AutostartOnAndOff) {

@@ -21,13 +21,28 @@ class TestDesktop : public QtDesktop {
  public:
   TestDesktop(Screen& screen, QString folder) : QtDesktop(screen), folder_(std::move(folder)) {}
   QString ProgramFolder() override { return folder_; }
+  QString StateFolder() override { return folder_ + "/state"; }
   void Quit() override { ++quits; }
   bool ShowHelp(const QString& helpFile, QString* error) override {
     helpShown << helpFile;
     if (helpError && error) *error = *helpError;
     return !helpError;
   }
+  // Keys taken for the whole desktop: recorded, and pressed by the test.
+  std::unique_ptr<GlobalKey> GrabGlobalKey(const QString& keys, std::function<void()> pressed,
+                                           QString* error) override {
+    grabbedKeys << keys;
+    if (grabError) {
+      *error = *grabError;
+      return nullptr;
+    }
+    pressGrabbedKey = std::move(pressed);
+    return std::make_unique<GlobalKey>();
+  }
   int quits = 0;
+  QStringList grabbedKeys;
+  std::optional<QString> grabError;
+  std::function<void()> pressGrabbedKey;
   QStringList helpShown;
   std::optional<QString> helpError;  // the help cannot be shown, for this reason
 

@@ -82,6 +82,7 @@ class FakeScreen : public Screen {
   long long ColourCount() override { return colours; }
   ScreenPoint CursorPos() override { return cursor; }
   bool CursorPosIsCurrent() override { return cursorCurrent; }
+  bool CornerMayStayUnseen() override { return cornerMayStayUnseen; }
   ScreenRect PrimaryGeometry() override { return {originX, originY, widthPixels, heightPixels}; }
   ScreenRect WorkArea() override { return workArea.value_or(PrimaryGeometry()); }
   void WatchWorkArea(std::function<void()> changed) override { workAreaWatch = std::move(changed); }
@@ -99,6 +100,7 @@ class FakeScreen : public Screen {
   long long colours = 65536;
   ScreenPoint cursor;
   bool cursorCurrent = true;
+  bool cornerMayStayUnseen = false;
   std::function<void()> workAreaWatch;
 };
 

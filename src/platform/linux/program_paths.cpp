@@ -34,6 +34,12 @@ QString ConfigProfileFolder() {
 
 }  // namespace
 
+QString UserStateFolder() {
+  QString state = qEnvironmentVariable("XDG_STATE_HOME");
+  if (state.isEmpty() || !QDir::isAbsolutePath(state)) state = QDir::homePath() + "/.local/state";
+  return QDir::cleanPath(state + "/qxbar");
+}
+
 QString ProfileFolderFor(const QString& executableFolder) {
   if (!IsInstalledProgram(executableFolder) && IsWritableFolder(executableFolder)) {
     return executableFolder;

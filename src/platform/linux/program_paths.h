@@ -17,4 +17,8 @@ QString ProfileFolderFor(const QString& executableFolder);
 // installed; beside the executable when neither holds it.
 QString DataFolderFor(const QString& executableFolder, const QString& entry);
 
+// $XDG_STATE_HOME/qxbar, or ~/.local/state/qxbar when that is unset or
+// relative; not made here.
+QString UserStateFolder();
+
 }  // namespace qx

@@ -23,12 +23,17 @@ namespace {
 // scale as the desktop says.
 constexpr const char* kUnscaledMark = "QXBAR_UNSCALED_RESTART";
 bool gStartedUnscaled = false;
+// The platform was ours to choose: the programs the bar starts choose their own.
+bool gChoseX11 = false;
 
 }  // namespace
 
 void PrepareBeforeApplication() {
-  if (std::getenv("DISPLAY") != nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr) {
+  // Qt picks its Wayland platform in a Wayland session where that is
+  // installed; the user's own choice stands.
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    gChoseX11 = true;
   }
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
       Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
@@ -37,6 +42,7 @@ void PrepareBeforeApplication() {
 void PrepareApplication(QApplication& app) {
   // The window states' atoms are answered while the rest of the start-up runs.
   AskWindowStateAtoms();
+  if (gChoseX11) unsetenv("QT_QPA_PLATFORM");
   if (std::getenv(kUnscaledMark) != nullptr) {
     gStartedUnscaled = true;
     unsetenv(kUnscaledMark);
@@ -50,6 +56,23 @@ void PrepareApplication(QApplication& app) {
   }
   InstallFontSubstitutions();
   app.setQuitOnLastWindowClosed(false);
+}
+
+void TellWhatTheSessionLimits() {
+  const QString platform = QGuiApplication::platformName();
+  if (platform == QLatin1String("xcb") && RunsUnderWayland()) {
+    std::fputs(
+        "qxbar: running through XWayland in a Wayland session: the compositor may ignore the "
+        "bar's place, the pointer position stops over Wayland windows (edge hiding may not "
+        "trigger) and stay-on-top may not hold; an X11 session gives the whole bar\n",
+        stderr);
+  } else if (platform.startsWith(QLatin1String("wayland"))) {
+    std::fputs(
+        "qxbar: on Qt's Wayland platform the compositor places the bar where it likes, "
+        "stay-on-top does not hold and edge hiding never triggers (no pointer position); "
+        "leave QT_QPA_PLATFORM unset for the bar through XWayland\n",
+        stderr);
+  }
 }
 
 int WholeDevicePixelRatio() {

@@ -20,6 +20,7 @@
 #include "platform/linux/program_paths.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_lists.h"
+#include "platform/qt/x11_global_key.h"
 #include "platform/qt/x11_pointer.h"
 #include "platform/qt/x11_window_hints.h"
 #include "platform/qt/x11_work_area.h"
@@ -202,8 +203,15 @@ ScreenPoint QtScreen::CursorPos() {
   return {at.x(), at.y()};
 }
 
+bool QtScreen::CornerMayStayUnseen() { return RunsUnderWayland(); }
+
 std::unique_ptr<Form> QtDesktop::CreateForm(FormEvents& events) {
   return std::make_unique<QtForm>(events, screen_);
+}
+
+std::unique_ptr<GlobalKey> QtDesktop::GrabGlobalKey(const QString& keys,
+                                                    std::function<void()> pressed, QString* error) {
+  return GrabX11Key(keys, std::move(pressed), error);
 }
 
 std::unique_ptr<Timer> QtDesktop::CreateTimer(int intervalMs, std::function<void()> tick) {
@@ -218,6 +226,8 @@ void QtDesktop::DoEvents() {
 void QtDesktop::Quit() { QCoreApplication::exit(0); }
 
 QString QtDesktop::ProgramFolder() { return ProfileFolderFor(ExecutableFolder()); }
+
+QString QtDesktop::StateFolder() { return UserStateFolder(); }
 
 QString QtDesktop::WindowsFolder() {
   return DataFolderFor(ExecutableFolder(), QStringLiteral("windows"));

@@ -28,6 +28,7 @@ class QtScreen : public Screen {
   // when that cannot be set up, by asking Qt.
   ScreenPoint CursorPos() override;
   bool CursorPosIsCurrent() override { return current_; }
+  bool CornerMayStayUnseen() override;
   ScreenRect PrimaryGeometry() override;
   // On X11 the window manager's work area on the primary screen; elsewhere
   // what Qt knows of it.
@@ -58,9 +59,12 @@ class QtDesktop : public Desktop {
 
   std::unique_ptr<Form> CreateForm(FormEvents& events) override;
   std::unique_ptr<Timer> CreateTimer(int intervalMs, std::function<void()> tick) override;
+  std::unique_ptr<GlobalKey> GrabGlobalKey(const QString& keys, std::function<void()> pressed,
+                                           QString* error) override;
   void DoEvents() override;
   void Quit() override;
   QString ProgramFolder() override;
+  QString StateFolder() override;
   QString WindowsFolder() override;
   QString HelpFile() override;
   bool ShowHelp(const QString& helpFile, QString* error) override;

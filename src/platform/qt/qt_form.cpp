@@ -310,7 +310,13 @@ class PreeditTracker : public QObject {
   QString preedit_;
 };
 
-QtTextBox::QtTextBox(QLineEdit* edit) : edit_(edit), preedit_(new PreeditTracker(edit)) {}
+QtTextBox::QtTextBox(QLineEdit* edit) : edit_(edit), preedit_(new PreeditTracker(edit)) {
+  changed_ = QObject::connect(edit, &QLineEdit::textChanged, edit, [this] {
+    if (events_) events_->TextChanged();
+  });
+}
+
+QtTextBox::~QtTextBox() { QObject::disconnect(changed_); }
 
 void QtTextBox::CommitPreedit() {
   if (!edit_ || !preedit_ || preedit_->Preedit().isEmpty()) return;

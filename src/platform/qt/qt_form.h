@@ -52,6 +52,9 @@ class PreeditTracker;
 class QtTextBox : public TextBox {
  public:
   explicit QtTextBox(QLineEdit* edit);
+  ~QtTextBox() override;
+  QtTextBox(const QtTextBox&) = delete;
+  QtTextBox& operator=(const QtTextBox&) = delete;
   void SetEvents(TextBoxEvents* events) override { events_ = events; }
   TextBoxEvents* Events() const { return events_; }
   QString Text() const override;
@@ -70,6 +73,7 @@ class QtTextBox : public TextBox {
   QPointer<QLineEdit> edit_;
   QPointer<PreeditTracker> preedit_;
   TextBoxEvents* events_ = nullptr;
+  QMetaObject::Connection changed_;
 };
 
 class QtPictureBox : public PictureBox {
