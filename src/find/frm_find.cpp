@@ -17,7 +17,7 @@ constexpr int kRowRight = kFindWidth - 7;
 constexpr int kTextLeft = 30;
 constexpr int kCloseLeft = kFindWidth - 21;
 
-int ByteCount(const QString& text) { return static_cast<int>(ToCp932(text).size()); }
+int ByteCount(const QString& text) { return Cp932ByteCount(text); }
 
 // The start of text that fits in width pixels, "…" marking a cut.
 QString Fitted(const Surface& face, const QString& text, int width) {
