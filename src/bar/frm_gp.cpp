@@ -22,16 +22,32 @@ FrmGp::FrmGp(Platform& platform, SharedState& state)
 
 FrmGp::~FrmGp() { platform_.screen.WatchWorkArea({}); }
 
-// Centred on the top edge of the primary screen's work area: under a top
-// panel rather than pushed there by the window manager, and on the primary
-// screen wherever it lies on the desktop.
-void FrmGp::PlaceBar() {
+// Centred on the top edge of the primary screen's work area, in twips: under
+// a top panel rather than pushed there by the window manager, and on the
+// primary screen wherever it lies on the desktop.
+FrmGp::Place FrmGp::BarPlace() {
   const ScreenRect area = platform_.screen.WorkArea();
   const int twipsX = state_.gTwipsX;
-  const int twipsY = state_.gTwipsY;
   const int width = kBarWidth * twipsX;
-  const int left = area.left * twipsX + (area.width * twipsX - width) / 2;
-  form_->Move(left, area.top * twipsY, width, kBarHeight * twipsY);
+  return {area.left * twipsX + (area.width * twipsX - width) / 2, area.top * state_.gTwipsY};
+}
+
+void FrmGp::PlaceBar() {
+  const Place place = BarPlace();
+  form_->Move(place.left, place.top, kBarWidth * state_.gTwipsX, kBarHeight * state_.gTwipsY);
+}
+
+// A window manager may hold a move that a program asks for inside limits of
+// its own (xfwm4 keeps a frameless window a title's height below where a
+// panel was), but maps a window where it asks to be: a shown bar leaves the
+// screen for the move.
+void FrmGp::FollowWorkArea() {
+  const Place place = BarPlace();
+  if (place.left == form_->Left() && place.top == form_->Top()) return;
+  const bool shown = form_->IsVisible();
+  if (shown) form_->Hide();
+  PlaceBar();
+  if (shown) form_->Show();
 }
 
 bool FrmGp::OnLoad() {
@@ -50,7 +66,7 @@ bool FrmGp::OnLoad() {
   Form& bar = *form_;
   SetUpPanel(QStringLiteral("QxBar"));
   PlaceBar();
-  screen.WatchWorkArea([this] { PlaceBar(); });
+  screen.WatchWorkArea([this] { FollowWorkArea(); });
   Surface& face = bar.Canvas();
   face.SetFont(FontSpec{QStringLiteral("Arial"), 8.25});
 

@@ -99,7 +99,13 @@ class FrmGp : public DrawnWindow {
   void EndBar();
   void ReportFailure(const IniResult& result);
   void ShowBarTip(int tipArea, const QString& text);
+  struct Place {
+    int left = 0;  // twips
+    int top = 0;
+  };
+  Place BarPlace();
   void PlaceBar();
+  void FollowWorkArea();
   bool InCorner(ScreenPoint pointer);
   bool PointerLeftBar(ScreenPoint pointer);
   bool HasAWayBack();
