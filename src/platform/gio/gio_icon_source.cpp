@@ -1,5 +1,6 @@
 #include "platform/gio/gio_icon_source.h"
 
+#include <glib.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -9,6 +10,7 @@
 
 #include "platform/gio/icon_decode.h"
 #include "platform/gio/icon_default_app.h"
+#include "platform/gio/spawn.h"
 #include "platform/gio/stand_ins.h"
 #include "platform/icons/desktop_entry.h"
 #include "platform/icons/ico_file.h"
@@ -42,6 +44,39 @@ std::optional<QString> ExistingFile(const QString& path) {
   return std::nullopt;
 }
 
+// The theme's icon of a program that has none of its own.
+const QString kGenericProgramIcon = QStringLiteral("application-x-executable");
+
+std::optional<QString> FindInSearchPath(const QByteArray& name) {
+  gchar* found = g_find_program_in_path(name.constData());
+  if (found == nullptr) return std::nullopt;
+  const QString path = QFile::decodeName(found);
+  g_free(found);
+  return path;
+}
+
+// The program that a bare command or a command line starts, found as the
+// command-line start finds it: its first word by the shell's quoting, an
+// absolute path or a name on the search path. A path relative to a folder
+// depends on the folder the start is made in, so it names none here.
+std::optional<QString> ProgramOfCommand(const QString& commandLine) {
+  const auto args = SplitCommandLine(commandLine);
+  if (!args || args->empty() || args->front().isEmpty()) return std::nullopt;
+  const QByteArray& program = args->front();
+  if (!program.contains('/')) return FindInSearchPath(program);
+  const QString path = QFile::decodeName(program);
+  if (!program.startsWith('/') || !IdentityOfFile(path) || !IsExecutable(path)) {
+    return std::nullopt;
+  }
+  return path;
+}
+
+// Whether the program is the one that its bare name starts.
+bool IsOnSearchPath(const QString& program) {
+  const auto found = FindInSearchPath(QFile::encodeName(QFileInfo(program).fileName()));
+  return found && QFileInfo(*found).canonicalFilePath() == QFileInfo(program).canonicalFilePath();
+}
+
 }  // namespace
 
 GioIconSource::GioIconSource(QString themeName) : theme_(std::move(themeName)) {}
@@ -52,7 +87,8 @@ void GioIconSource::SetPixelScale(int scale) {
 
 std::optional<PixelImage> GioIconSource::SmallIcon(const QString& file, int index) {
   const auto identity = IdentityOfFile(file);
-  if (!identity || identity->size == 0) return std::nullopt;
+  if (!identity) return FromCommand(file, index);
+  if (identity->size == 0) return std::nullopt;
   if (const Extracted* kept = Kept(file, index, *identity)) return kept->icon;
   // A desktop entry read before names the same icon while it is the same file.
   if (const auto kept = entryIcons_.constFind(file);
@@ -155,12 +191,31 @@ bool GioIconSource::LeavesOpen() {
   return appsPutOff_;
 }
 
+// A command's icon is the one of the program it starts.
+std::optional<PixelImage> GioIconSource::FromCommand(const QString& commandLine, int index) {
+  if (index != 0) return std::nullopt;
+  const auto program = ProgramOfCommand(commandLine);
+  if (!program) return std::nullopt;
+  return SmallIcon(*program, 0);
+}
+
+// A program shows the icon of the desktop entry that runs it, or, for the
+// one its bare name starts, of the entry named after it; else the theme
+// icon of its name; else, being a program, the theme's generic one.
 std::optional<PixelImage> GioIconSource::FromProgram(const QString& file) {
   if (LeavesOpen()) return std::nullopt;
   if (const auto entryFile = apps_.EntryRunning(file)) {
     if (auto icon = SmallIcon(*entryFile, 0)) return icon;
   }
-  return FromIconName(QFileInfo(file).fileName());
+  const QString name = QFileInfo(file).fileName();
+  if (IsOnSearchPath(file)) {
+    if (const auto entryFile = apps_.EntryWithId(name + QStringLiteral(".desktop"))) {
+      if (auto icon = SmallIcon(*entryFile, 0)) return icon;
+    }
+  }
+  if (auto icon = FromIconName(name)) return icon;
+  if (!IsProgramFile(QFile::encodeName(file))) return std::nullopt;
+  return FromIconName(kGenericProgramIcon);
 }
 
 std::optional<PixelImage> GioIconSource::FromIconName(const QString& name) {

@@ -15,8 +15,9 @@ namespace qx {
 // The icons of files as a Linux desktop shows them: icon and cursor files,
 // the icon groups of Windows programs and libraries, desktop entries, image
 // files, and programs through the desktop entry that runs them or the theme
-// icon of their name. The program that opens a file is the default
-// application of its content type, given as its desktop entry file so that
+// icon of their name, else the theme's generic program icon; a bare command
+// or a command line by the program it starts. The program that opens a file
+// is the default application of its content type, given as its desktop entry file so that
 // SmallIcon reads that application's icon from it. A Windows 95 accessory
 // of the standard tools that is no file here is opened by the installed
 // program that does its job.
@@ -71,6 +72,7 @@ class GioIconSource : public IconSource {
   QString KeepEntryIcon(const QString& file, const FileBytes& text);
   std::optional<PixelImage> FromIconNameOf(const QString& entryIcon);
   std::optional<PixelImage> FromPlainFile(const QString& file, int index);
+  std::optional<PixelImage> FromCommand(const QString& commandLine, int index);
   std::optional<PixelImage> FromProgram(const QString& file);
   std::optional<PixelImage> FromIconName(const QString& name);
   std::optional<PixelImage> FromIconName(const QString& name, int side);
