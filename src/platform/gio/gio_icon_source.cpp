@@ -74,7 +74,11 @@ std::optional<QString> ProgramOfCommand(const QString& commandLine) {
 // Whether the program is the one that its bare name starts.
 bool IsOnSearchPath(const QString& program) {
   const auto found = FindInSearchPath(QFile::encodeName(QFileInfo(program).fileName()));
-  return found && QFileInfo(*found).canonicalFilePath() == QFileInfo(program).canonicalFilePath();
+  if (!found) return false;
+  const auto foundFile = IdentityOfFile(*found);
+  const auto programFile = IdentityOfFile(program);
+  return foundFile && programFile && foundFile->device == programFile->device &&
+         foundFile->inode == programFile->inode;
 }
 
 }  // namespace
@@ -204,18 +208,39 @@ std::optional<PixelImage> GioIconSource::FromCommand(const QString& commandLine,
 // icon of its name; else, being a program, the theme's generic one.
 std::optional<PixelImage> GioIconSource::FromProgram(const QString& file) {
   if (LeavesOpen()) return std::nullopt;
+  const ProgramFacts facts = FactsOf(file);
+  if (!facts.entryFile.isEmpty()) {
+    if (auto icon = SmallIcon(facts.entryFile, 0)) return icon;
+  }
+  if (auto icon = FromIconName(QFileInfo(file).fileName())) return icon;
+  return facts.isProgram ? FromIconName(kGenericProgramIcon) : std::nullopt;
+}
+
+// Which entry runs a program takes a look at every entry naming it and at
+// the search path; it is kept for this version of the file until the
+// installed applications change.
+GioIconSource::ProgramFacts GioIconSource::FactsOf(const QString& file) {
+  const auto identity = IdentityOfFile(file);
+  const unsigned changes = apps_.Changes();
+  if (const auto kept = programs_.constFind(file); identity && kept != programs_.constEnd() &&
+                                                   kept->identity == *identity &&
+                                                   kept->appChanges == changes) {
+    return *kept;
+  }
+  ProgramFacts facts;
+  facts.appChanges = changes;
+  facts.isProgram = IsProgramFile(QFile::encodeName(file));
   if (const auto entryFile = apps_.EntryRunning(file)) {
-    if (auto icon = SmallIcon(*entryFile, 0)) return icon;
+    facts.entryFile = *entryFile;
+  } else if (IsOnSearchPath(file)) {
+    const QString id = QFileInfo(file).fileName() + QStringLiteral(".desktop");
+    facts.entryFile = apps_.EntryWithId(id).value_or(QString());
   }
-  const QString name = QFileInfo(file).fileName();
-  if (IsOnSearchPath(file)) {
-    if (const auto entryFile = apps_.EntryWithId(name + QStringLiteral(".desktop"))) {
-      if (auto icon = SmallIcon(*entryFile, 0)) return icon;
-    }
-  }
-  if (auto icon = FromIconName(name)) return icon;
-  if (!IsProgramFile(QFile::encodeName(file))) return std::nullopt;
-  return FromIconName(kGenericProgramIcon);
+  if (!identity) return facts;
+  facts.identity = *identity;
+  if (programs_.size() >= kMaxExtracted) programs_.clear();
+  programs_.insert(file, facts);
+  return facts;
 }
 
 std::optional<PixelImage> GioIconSource::FromIconName(const QString& name) {

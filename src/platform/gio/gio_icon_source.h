@@ -61,6 +61,14 @@ class GioIconSource : public IconSource {
     }
   };
 
+  // What tells the icon of a program, for this version of it.
+  struct ProgramFacts {
+    FileIdentity identity;
+    unsigned appChanges = 0;
+    QString entryFile;  // the desktop entry that runs it, or none
+    bool isProgram = false;
+  };
+
   static qint64 SizeBound(Container container);
   // The icon extracted before from this version of the file, if any.
   const Extracted* Kept(const QString& file, int index, const FileIdentity& identity) const;
@@ -74,6 +82,7 @@ class GioIconSource : public IconSource {
   std::optional<PixelImage> FromPlainFile(const QString& file, int index);
   std::optional<PixelImage> FromCommand(const QString& commandLine, int index);
   std::optional<PixelImage> FromProgram(const QString& file);
+  ProgramFacts FactsOf(const QString& file);
   std::optional<PixelImage> FromIconName(const QString& name);
   std::optional<PixelImage> FromIconName(const QString& name, int side);
   std::optional<QString> IconFileOf(const QString& name, int side);
@@ -87,6 +96,7 @@ class GioIconSource : public IconSource {
   QString helpPage_;
   QHash<ExtractedKey, Extracted> extracted_;
   QHash<QString, Opener> openers_;
+  QHash<QString, ProgramFacts> programs_;
   struct EntryIcon {
     FileIdentity identity;
     QString icon;
