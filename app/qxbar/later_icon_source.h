@@ -12,8 +12,8 @@ namespace qx {
 // of its page is asked for, and a bar of empty groups never needs it.
 class LaterIconSource : public IconSource {
  public:
-  LaterIconSource(int pixelScale, QString helpPage)
-      : pixelScale_(pixelScale), helpPage_(std::move(helpPage)) {}
+  LaterIconSource(int pixelScale, QString helpPage, WinePrefixSource prefix)
+      : pixelScale_(pixelScale), helpPage_(std::move(helpPage)), prefix_(std::move(prefix)) {}
 
   std::optional<PixelImage> SmallIcon(const QString& file, int index) override {
     return Source().SmallIcon(file, index);
@@ -33,6 +33,7 @@ class LaterIconSource : public IconSource {
       source_.emplace();
       source_->SetPixelScale(pixelScale_);
       source_->SetHelpPage(helpPage_);
+      source_->SetWinePrefix(prefix_);
       source_->PutOffInstalledApps(putOff_);
     }
     return *source_;
@@ -40,6 +41,7 @@ class LaterIconSource : public IconSource {
 
   int pixelScale_;
   QString helpPage_;
+  WinePrefixSource prefix_;
   bool putOff_ = false;
   std::optional<GioIconSource> source_;
 };

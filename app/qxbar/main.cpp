@@ -18,6 +18,8 @@
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/x11_window_hints.h"
+#include "profile/ini_store.h"
+#include "profile/schema.h"
 #include "state/shared_state.h"
 
 namespace {
@@ -95,12 +97,23 @@ int main(int argc, char** argv) {
   qx::QtScreen screen;
   qx::QtDesktop desktop(screen);
   qx::QtDialogs dialogs;
+  qx::SharedState state;
+  // QxPreset on Windows made the Windows folder Notepad's working folder:
+  // a profile set up in another Windows folder names it there.
+  const QString windowsStandIn = desktop.WindowsFolder();
+  const qx::WinePrefixSource winePrefix = [&state, windowsStandIn] {
+    const QString profileWindows =
+        state.gGpIni.isEmpty()
+            ? QString()
+            : qx::ReadIni(qx::kGpToolSection, qx::AppKey(qx::kWorkDir, 1), state.gGpIni);
+    return qx::UserWinePrefix(windowsStandIn, profileWindows);
+  };
   qx::GioShell shell;
   shell.SetHelpPage(desktop.HelpFile());
-  qx::LaterIconSource icons(qx::WholeDevicePixelRatio(), desktop.HelpFile());
+  shell.SetWinePrefix(winePrefix);
+  qx::LaterIconSource icons(qx::WholeDevicePixelRatio(), desktop.HelpFile(), winePrefix);
   qx::LogindSession session;
   qx::Platform platform{desktop, screen, dialogs, shell, icons, session};
-  qx::SharedState state;
 
   qx::FrmGp bar(platform, state);
   if (!bar.Load()) return 0;

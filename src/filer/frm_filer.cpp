@@ -149,6 +149,11 @@ void FrmFiler::StartFile() {
   const QString name = File1->FileName();
   if (name.isEmpty()) return;
   const QString file = folder + QLatin1Char('/') + name;
+  const StartPlan plan = platform_.shell.PlanStart(file, folder);
+  if (!plan.obstacle.isEmpty()) {
+    ShowError(plan.obstacle);
+    return;
+  }
   if (platform_.shell.Open(file, folder) != kShellFileNotFound) return;
   QString error;
   if (!platform_.shell.StartCommandLine(Quoted(file), &error)) ShowError(error);

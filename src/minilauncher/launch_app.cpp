@@ -31,8 +31,13 @@ void LaunchApp(Platform& platform, const SharedState& state, int row) {
   const QString& folder = state.gWorkDirs[r];
   Shell& shell = platform.shell;
 
+  const StartPlan plan = shell.PlanStart(executable, folder);
+  if (!plan.obstacle.isEmpty()) {
+    ShowFailure(platform.dialogs, plan.obstacle);
+    return;
+  }
   // A folder that cannot be entered is reported, and the start still tried.
-  if (!folder.isEmpty()) {
+  if (!folder.isEmpty() && !plan.ownFolder) {
     QString error;
     if (!shell.ChangeFolder(folder, &error)) ShowFailure(platform.dialogs, error);
   }

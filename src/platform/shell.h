@@ -12,10 +12,30 @@ inline constexpr int kShellPathNotFound = 3;
 inline constexpr int kShellAccessDenied = 5;
 inline constexpr int kShellNoAssociation = 31;
 
+// What the shell tells before a start is tried.
+struct StartPlan {
+  // The one message that stops the start before it is tried (a Windows
+  // drive without a mapping, a Windows program without Wine); empty when
+  // nothing does.
+  QString obstacle;
+  // The start does not enter the working folder: a stand-in program or a
+  // desktop entry starts in the home folder or the entry's own.
+  bool ownFolder = false;
+};
+
 // Starting things on the desktop. Failures come back as a clear description.
+// Files and folders may be stored Windows paths; the shell resolves them
+// each time it uses them.
 class Shell {
  public:
   virtual ~Shell() = default;
+
+  // How the file would be started in the working folder.
+  virtual StartPlan PlanStart(const QString& file, const QString& workDir) {
+    (void)file;
+    (void)workDir;
+    return {};
+  }
 
   // Opens the file by its default action with the working folder: a folder in
   // the file manager, a program started, a desktop entry launched, a document

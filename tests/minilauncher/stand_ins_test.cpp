@@ -27,7 +27,7 @@ QByteArray Entry(const QString& name, const QString& exec, const QString& more) 
 void RunWithOwnDesktop(const char* childTest) {
   QTemporaryDir root;
   const QString r = root.path();
-  for (const char* folder : {"data/applications", "config", "system", "windows", "bin"}) {
+  for (const char* folder : {"data/applications", "config", "system", "windows", "bin", "home"}) {
     ASSERT_TRUE(QDir(r).mkpath(folder));
   }
   QImage red(16, 16, QImage::Format_ARGB32);
@@ -61,6 +61,9 @@ void RunWithOwnDesktop(const char* childTest) {
   env.insert("XDG_CONFIG_HOME", r + "/config");
   env.insert("XDG_CONFIG_DIRS", r + "/system");
   env.insert("PATH", r + "/bin:/usr/bin:/bin");
+  env.insert("HOME", r + "/home");
+  // No Wine prefix: the Windows folder is the stand-in one, drive C is not mapped.
+  env.insert("WINEPREFIX", r + "/no-prefix");
   env.insert(kChildRoot, r);
   QProcess child;
   child.setProcessEnvironment(env);
@@ -80,6 +83,9 @@ TEST(StandInTest, NotepadIsTheEditorOfTextAndWelcomeTheHelpPage) {
   RunWithOwnDesktop("NotepadIsTheEditorOfTextAndWelcomeTheHelpPage");
 }
 TEST(StandInTest, ARealFileOfTheNameWins) { RunWithOwnDesktop("ARealFileOfTheNameWins"); }
+TEST(StandInTest, WindowsPathsOfAccessoriesFindTheirStandIns) {
+  RunWithOwnDesktop("WindowsPathsOfAccessoriesFindTheirStandIns");
+}
 TEST(StandInTest, AToolWithoutACounterpartIsAMissingFile) {
   RunWithOwnDesktop("AToolWithoutACounterpartIsAMissingFile");
 }
@@ -119,8 +125,38 @@ TEST_F(StandInChild, CalcExeStartsAndShowsTheCalculatorEntry) {
   EXPECT_TRUE(IconBoxIs(1, kRed));
   EXPECT_TRUE(IconBoxIs(2, kRed));
   ClickRow(1);
-  EXPECT_EQ(AwaitMarker(r + "/calculated"), QFileInfo(r + "/windows").canonicalFilePath() + "\n");
+  // A stand-in starts in the home folder, not in the program's data.
+  EXPECT_EQ(AwaitMarker(r + "/calculated"), QFileInfo(r + "/home").canonicalFilePath() + "\n");
   EXPECT_TRUE(test.dialogs.messages.empty());
+}
+
+TEST_F(StandInChild, WindowsPathsOfAccessoriesFindTheirStandIns) {
+  gio.SetWinePrefix([this] { return UserWinePrefix(r + "/windows"); });
+  icons.SetWinePrefix([this] { return UserWinePrefix(r + "/windows"); });
+  // A Windows profile's rows: the Windows folder is the stand-in folder, the
+  // Program Files of an unmapped drive C leave only the name.
+  const QByteArray gpIni = IniBytes(
+      {"[GpTool]", "AppName1=電卓", "ExeName1=C:\\WINDOWS\\CALC.EXE", "WorkDir1=C:\\WINDOWS",
+       "AppName2=電卓2", "ExeName2=C:\\Program Files\\Accessories\\calc.exe",
+       "WorkDir2=C:\\Program Files\\Accessories", "AppName3=ﾏｲﾝｽｲｰﾊﾟ",
+       "ExeName3=/Program Files/Accessories/Winmine.exe", "WorkDir3=/Program Files/Accessories"});
+  Open("Tool", 0, gpIni);
+  EXPECT_TRUE(IconBoxIs(1, kRed));
+  EXPECT_TRUE(IconBoxIs(2, kRed));
+  for (int row : {1, 2}) {
+    QFile::remove(r + "/calculated");
+    Open("Tool", 0);
+    ClickRow(row);
+    EXPECT_EQ(AwaitMarker(r + "/calculated"), QFileInfo(r + "/home").canonicalFilePath() + "\n");
+    EXPECT_TRUE(test.dialogs.messages.empty()) << row;
+  }
+  // Nothing here is a game of mines: one message says so.
+  Open("Tool", 0);
+  ClickRow(3);
+  ASSERT_EQ(test.dialogs.messages.size(), 1u);
+  EXPECT_EQ(test.dialogs.messages[0].text,
+            "Winmine.exe の代わりに起動できるプログラムがこのパソコンにありません。\n"
+            "同じ働きのプログラムをインストールしてください。");
 }
 
 TEST_F(StandInChild, NotepadIsTheEditorOfTextAndWelcomeTheHelpPage) {

@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include "support/child_user.h"
@@ -157,6 +159,39 @@ TEST_F(QxIniTest, GetTellsAMissingKeyFromAFileItCannotRead) {
   EXPECT_EQ(denied.out, QByteArray());
   EXPECT_TRUE(denied.err.contains(QString::fromLocal8Bit(File()))) << denied.err.toStdString();
   EXPECT_TRUE(denied.err.contains(QStringLiteral("拒否"))) << denied.err.toStdString();
+}
+
+TEST_F(QxIniTest, ResolveTellsWhereAWindowsPathLeadsOrWhyNowhere) {
+  const QString prefix = dir_.filePath(QStringLiteral("prefix"));
+  ASSERT_TRUE(QDir().mkpath(prefix + "/dosdevices"));
+  ASSERT_TRUE(QDir().mkpath(prefix + "/drive_c/windows"));
+  ASSERT_TRUE(QFile::link("../drive_c", prefix + "/dosdevices/c:"));
+  QFile notepad(prefix + "/drive_c/windows/notepad.exe");
+  ASSERT_TRUE(notepad.open(QIODevice::WriteOnly));
+  QStringEncoder cp932("Windows-31J");
+  const QByteArray bytes = cp932.encode(QStringLiteral(
+      "[Gp1]\r\nIconName=C:\\WINDOWS\\SYSTEM\\SHELL32.DLL\r\nExeName1=C:\\Windows\\Notepad.exe\r\n"
+      "ExeName2=D:\\仕事\\見積書.xls\r\nExeName3=/usr/bin/env\r\nExeName4=\r\n"));
+  Put(bytes);
+  const QByteArray savedPrefix = qgetenv("WINEPREFIX");
+  qputenv("WINEPREFIX", QFile::encodeName(prefix));
+  const Outcome notepadPath = RunQxIni({"resolve", File(), "gp1", "ExeName1"});
+  EXPECT_EQ(notepadPath.exitCode, 0) << notepadPath.err.toStdString();
+  EXPECT_EQ(notepadPath.out, QFile::encodeName(QFileInfo(notepad).canonicalFilePath()) + "\n");
+  // The prefix holds no SYSTEM folder: the bar's stand-in library.
+  const Outcome shell32 = RunQxIni({"resolve", File(), "Gp1", "IconName"});
+  EXPECT_EQ(shell32.exitCode, 0);
+  EXPECT_EQ(shell32.out, QByteArray(QX_BIN_DIR "/windows/system/Shell32.dll\n"));
+  const Outcome unmapped = RunQxIni({"resolve", File(), "Gp1", "ExeName2"});
+  EXPECT_EQ(unmapped.exitCode, 1);
+  EXPECT_TRUE(unmapped.out.isEmpty());
+  EXPECT_TRUE(unmapped.err.contains(QStringLiteral("ドライブ D:"))) << unmapped.err.toStdString();
+  EXPECT_TRUE(unmapped.err.contains(QStringLiteral("winecfg")));
+  EXPECT_EQ(RunQxIni({"resolve", File(), "Gp1", "ExeName3"}).out, "/usr/bin/env\n");
+  EXPECT_EQ(RunQxIni({"resolve", File(), "Gp1", "ExeName4"}).exitCode, 1);
+  EXPECT_EQ(RunQxIni({"resolve", File(), "Gp1"}).exitCode, 2);
+  savedPrefix.isNull() ? qunsetenv("WINEPREFIX") : qputenv("WINEPREFIX", savedPrefix);
+  EXPECT_EQ(Bytes(), bytes);
 }
 
 }  // namespace

@@ -47,12 +47,14 @@ struct ShellCall {
 // Records what it was asked to start and answers with chosen results.
 class FakeShell : public Shell {
  public:
+  StartPlan PlanStart(const QString&, const QString&) override { return plan; }
   int Open(const QString& file, const QString& workDir) override;
   bool StartCommandLine(const QString& commandLine, QString* error) override;
   bool ChangeFolder(const QString& folder, QString* error) override;
   bool StartFileManager(QString* error) override;
 
   std::vector<ShellCall> calls;
+  StartPlan plan;               // what every PlanStart answers
   std::deque<int> openResults;  // default kShellOk
   std::optional<QString> commandError;
   std::optional<QString> folderError;

@@ -11,11 +11,11 @@
 #include "platform/gio/icon_decode.h"
 #include "platform/gio/icon_default_app.h"
 #include "platform/gio/spawn.h"
-#include "platform/gio/stand_ins.h"
 #include "platform/icons/desktop_entry.h"
 #include "platform/icons/ico_file.h"
 #include "platform/icons/key_file.h"
 #include "platform/icons/pe_file.h"
+#include "platform/icons/shell_link.h"
 
 namespace qx {
 namespace {
@@ -83,15 +83,29 @@ bool IsOnSearchPath(const QString& program) {
 
 }  // namespace
 
-GioIconSource::GioIconSource(QString themeName) : theme_(std::move(themeName)) {}
+GioIconSource::GioIconSource(QString themeName)
+    : theme_(std::move(themeName)), prefix_([] { return UserWinePrefix(QString()); }) {}
 
 void GioIconSource::SetPixelScale(int scale) {
   side_ = scale >= 2 ? kSharpIconSide : kSmallIconSide;
 }
 
+// A Windows path is resolved at every ask, so that a prefix made or a drive
+// mapped meanwhile counts; one that leads nowhere has no icon. Any other
+// value that is no file may be a command.
 std::optional<PixelImage> GioIconSource::SmallIcon(const QString& file, int index) {
+  if (!IsWindowsPath(file)) return IconOfFile(file, index, Missing::kMayBeCommand);
+  const ResolvedPath resolved = ResolveWindowsPath(file, prefix_());
+  if (!resolved.Resolved()) return std::nullopt;
+  return IconOfFile(resolved.path, index, Missing::kNoIcon);
+}
+
+std::optional<PixelImage> GioIconSource::IconOfFile(const QString& file, int index,
+                                                    Missing missing) {
   const auto identity = IdentityOfFile(file);
-  if (!identity) return FromCommand(file, index);
+  if (!identity) {
+    return missing == Missing::kMayBeCommand ? FromCommand(file, index) : std::nullopt;
+  }
   if (identity->size == 0) return std::nullopt;
   if (const Extracted* kept = Kept(file, index, *identity)) return kept->icon;
   // A desktop entry read before names the same icon while it is the same file.
@@ -110,6 +124,9 @@ std::optional<PixelImage> GioIconSource::SmallIcon(const QString& file, int inde
   const QString suffix = QFileInfo(file).suffix().toLower();
   if (LooksLikePeFile(head->bytes)) return FromContainer(file, index, Container::kPe);
   // The remaining kinds hold one icon each.
+  if (suffix == u"lnk" || LooksLikeShellLink(head->bytes)) {
+    return index == 0 ? FromShellLink(file, *head) : std::nullopt;
+  }
   const bool ico = IsIconSuffix(suffix) || LooksLikeIcoFile(head->bytes);
   if (suffix == u"desktop") {
     const auto text =
@@ -213,7 +230,11 @@ std::optional<PixelImage> GioIconSource::FromProgram(const QString& file) {
     if (auto icon = SmallIcon(facts.entryFile, 0)) return icon;
   }
   if (auto icon = FromIconName(QFileInfo(file).fileName())) return icon;
-  return facts.isProgram ? FromIconName(kGenericProgramIcon) : std::nullopt;
+  return facts.isProgram ? FromGenericProgramIcon() : std::nullopt;
+}
+
+std::optional<PixelImage> GioIconSource::FromGenericProgramIcon() {
+  return FromIconName(kGenericProgramIcon);
 }
 
 // Which entry runs a program takes a look at every entry naming it and at
@@ -274,12 +295,24 @@ std::optional<QString> GioIconSource::IconFileOf(const QString& name, int side) 
 
 std::optional<QString> GioIconSource::FindExecutable(const QString& file) {
   if (file.isEmpty()) return std::nullopt;
+  if (!IsWindowsPath(file)) return ProgramOfFile(file);
+  const ResolvedPath resolved = ResolveWindowsPath(file, prefix_());
+  if (resolved.Resolved()) return ProgramOfFile(resolved.path);
+  // A Windows accessory stands in by its name also where its drive is not mapped.
+  if (LeavesOpen()) return std::nullopt;
+  return ProgramOfStandIn(StandInNamed(WindowsFileName(file), helpPage_));
+}
+
+std::optional<QString> GioIconSource::ProgramOfStandIn(const std::optional<StandIn>& standIn) {
+  if (!standIn) return std::nullopt;
+  if (standIn->kind == StandIn::Kind::kDesktopEntry) return standIn->path;
+  return DefaultApplicationOf(standIn->path);
+}
+
+std::optional<QString> GioIconSource::ProgramOfFile(const QString& file) {
   if (!QFileInfo::exists(file)) {
     if (LeavesOpen()) return std::nullopt;
-    const auto standIn = FindStandIn(file, QString(), helpPage_);
-    if (!standIn) return std::nullopt;
-    if (standIn->kind == StandIn::Kind::kDesktopEntry) return standIn->path;
-    return DefaultApplicationOf(standIn->path);
+    return ProgramOfStandIn(FindStandIn(file, QString(), helpPage_));
   }
   const QString path = QFileInfo(file).absoluteFilePath();
   const auto identity = IdentityOfFile(path);

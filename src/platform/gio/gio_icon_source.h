@@ -8,7 +8,10 @@
 #include "platform/gio/icon_desktop_apps.h"
 #include "platform/gio/icon_files.h"
 #include "platform/gio/icon_theme.h"
+#include "platform/gio/stand_ins.h"
 #include "platform/icons.h"
+#include "platform/icons/shell_link.h"
+#include "platform/linux/windows_paths.h"
 
 namespace qx {
 
@@ -16,7 +19,8 @@ namespace qx {
 // the icon groups of Windows programs and libraries, desktop entries, image
 // files, and programs through the desktop entry that runs them or the theme
 // icon of their name, else the theme's generic program icon; a bare command
-// or a command line by the program it starts. The program that opens a file
+// or a command line by the program it starts; Windows shortcuts by the icon
+// they name or their target's. The program that opens a file
 // is the default application of its content type, given as its desktop entry file so that
 // SmallIcon reads that application's icon from it. A Windows 95 accessory
 // of the standard tools that is no file here is opened by the installed
@@ -33,6 +37,8 @@ class GioIconSource : public IconSource {
   void SetPixelScale(int scale);
   // The help page, which stands in for the Windows welcome program.
   void SetHelpPage(const QString& helpPage) { helpPage_ = helpPage; }
+  // Where Windows paths lead; by default the user's prefix alone.
+  void SetWinePrefix(WinePrefixSource prefix) { prefix_ = std::move(prefix); }
 
   std::optional<PixelImage> SmallIcon(const QString& file, int index) override;
   std::optional<QString> FindExecutable(const QString& file) override;
@@ -69,6 +75,11 @@ class GioIconSource : public IconSource {
     bool isProgram = false;
   };
 
+  // What a value that names no file may still be.
+  enum class Missing { kNoIcon, kMayBeCommand };
+  std::optional<PixelImage> IconOfFile(const QString& file, int index, Missing missing);
+  std::optional<QString> ProgramOfFile(const QString& file);
+  std::optional<QString> ProgramOfStandIn(const std::optional<StandIn>& standIn);
   static qint64 SizeBound(Container container);
   // The icon extracted before from this version of the file, if any.
   const Extracted* Kept(const QString& file, int index, const FileIdentity& identity) const;
@@ -81,8 +92,15 @@ class GioIconSource : public IconSource {
   std::optional<PixelImage> FromIconNameOf(const QString& entryIcon);
   std::optional<PixelImage> FromPlainFile(const QString& file, int index);
   std::optional<PixelImage> FromCommand(const QString& commandLine, int index);
+  // A Windows shortcut: the icon it names, else its target's, else the
+  // generic program icon (icon_shell_links.cpp).
+  std::optional<PixelImage> FromShellLink(const QString& file, const FileBytes& head);
+  const ShellLink* KeptShellLink(const QString& file, const FileBytes& head);
+  std::optional<QString> ResolveLinkPath(const QString& value, const QString& linkFolder);
+  std::optional<PixelImage> FromLinkTarget(const ShellLink& link, const QString& linkFolder);
   std::optional<PixelImage> FromProgram(const QString& file);
   ProgramFacts FactsOf(const QString& file);
+  std::optional<PixelImage> FromGenericProgramIcon();
   std::optional<PixelImage> FromIconName(const QString& name);
   std::optional<PixelImage> FromIconName(const QString& name, int side);
   std::optional<QString> IconFileOf(const QString& name, int side);
@@ -94,9 +112,17 @@ class GioIconSource : public IconSource {
   DesktopApps apps_;
   int side_ = kSmallIconSide;
   QString helpPage_;
+  WinePrefixSource prefix_;
   QHash<ExtractedKey, Extracted> extracted_;
   QHash<QString, Opener> openers_;
   QHash<QString, ProgramFacts> programs_;
+  struct KeptLink {
+    FileIdentity identity;
+    std::optional<ShellLink> link;  // nothing when the file is no readable shortcut
+  };
+  QHash<QString, KeptLink> links_;
+  // Shortcuts being followed now: one to a shortcut is not followed further.
+  int linkDepth_ = 0;
   struct EntryIcon {
     FileIdentity identity;
     QString icon;

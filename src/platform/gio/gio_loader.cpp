@@ -67,6 +67,11 @@ QX_GIO_CALL(gboolean, g_app_info_should_show, (GAppInfo * info), (info))
 QX_GIO_CALL(gboolean, g_desktop_app_info_get_boolean, (GDesktopAppInfo * info, const char* key),
             (info, key))
 QX_GIO_CALL(const char*, g_desktop_app_info_get_categories, (GDesktopAppInfo * info), (info))
+QX_GIO_CALL(gboolean, g_desktop_app_info_launch_uris_as_manager,
+            (GDesktopAppInfo * info, GList* uris, GAppLaunchContext* context, GSpawnFlags flags,
+             GSpawnChildSetupFunc setup, gpointer setupData, GDesktopAppLaunchCallback launched,
+             gpointer launchedData, GError** error),
+            (info, uris, context, flags, setup, setupData, launched, launchedData, error))
 QX_GIO_CALL(const char*, g_desktop_app_info_get_filename, (GDesktopAppInfo * info), (info))
 QX_GIO_CALL(char*, g_desktop_app_info_get_string, (GDesktopAppInfo * info, const char* key),
             (info, key))

@@ -217,9 +217,20 @@ std::optional<StandIn> Find(const Lookup& lookup, const QString& helpPage) {
 
 std::optional<StandIn> FindStandIn(const QString& file, const QString& workDir,
                                    const QString& helpPage) {
+  if (!IsMissingAccessory(file, workDir)) return std::nullopt;
   const QString trimmed = file.trimmed();
-  const Accessory* accessory = AccessoryNamed(trimmed.mid(trimmed.lastIndexOf(u'/') + 1));
-  if (accessory == nullptr || Exists(trimmed, workDir)) return std::nullopt;
+  return StandInNamed(trimmed.mid(trimmed.lastIndexOf(u'/') + 1), helpPage);
+}
+
+bool IsMissingAccessory(const QString& file, const QString& workDir) {
+  const QString trimmed = file.trimmed();
+  const QString fileName = trimmed.mid(trimmed.lastIndexOf(u'/') + 1);
+  return AccessoryNamed(fileName) != nullptr && !Exists(trimmed, workDir);
+}
+
+std::optional<StandIn> StandInNamed(const QString& fileName, const QString& helpPage) {
+  const Accessory* accessory = AccessoryNamed(fileName.trimmed());
+  if (accessory == nullptr) return std::nullopt;
   for (const Lookup& lookup : accessory->lookups) {
     if (auto found = Find(lookup, helpPage)) return found;
   }

@@ -22,4 +22,12 @@ struct StandIn {
 std::optional<StandIn> FindStandIn(const QString& file, const QString& workDir,
                                    const QString& helpPage);
 
+// The stand-in for the accessory of that file name (without regard to
+// case), whether or not a file of the name exists.
+std::optional<StandIn> StandInNamed(const QString& fileName, const QString& helpPage);
+
+// Whether the file names an accessory that a program of this desktop may
+// stand in for and that does not exist, as FindStandIn looks for it.
+bool IsMissingAccessory(const QString& file, const QString& workDir);
+
 }  // namespace qx
