@@ -99,5 +99,25 @@ TEST_F(LaunchAppTest, AnEmptyWorkingFolderLeavesTheCurrentFolder) {
   EXPECT_EQ(test.shell.calls[3].workDir, "/work");  // the folder of the last start
 }
 
+// What the shell says before the start: its one message ends the start, and
+// a start in a folder of its own does not enter the row's folder.
+TEST_F(LaunchAppTest, TheShellsPlanComesFirst) {
+  test.shell.plan.obstacle = QStringLiteral("ドライブ D: は割り当てられていません");
+  SetRow(1, "D:\\a.xls", "D:\\");
+  LaunchApp(test.platform, test.state, 1);
+  EXPECT_EQ(Calls(), QStringList());
+  ASSERT_EQ(test.dialogs.messages.size(), 1u);
+  EXPECT_EQ(test.dialogs.messages[0].text, test.shell.plan.obstacle);
+  EXPECT_EQ(test.dialogs.messages[0].style, kMbStop);
+
+  test.dialogs.messages.clear();
+  test.shell.plan = {QString(), true};
+  test.shell.folderError = QStringLiteral("作業フォルダに移動できませんでした");
+  SetRow(1, "C:\\WINDOWS\\NOTEPAD.EXE", "C:\\WINDOWS");
+  LaunchApp(test.platform, test.state, 1);
+  EXPECT_EQ(Calls(), QStringList{"open C:\\WINDOWS\\NOTEPAD.EXE"});
+  EXPECT_TRUE(test.dialogs.messages.empty());
+}
+
 }  // namespace
 }  // namespace qx::test

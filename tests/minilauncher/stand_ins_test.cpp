@@ -139,11 +139,14 @@ TEST_F(StandInChild, WindowsPathsOfAccessoriesFindTheirStandIns) {
       {"[GpTool]", "AppName1=電卓", "ExeName1=C:\\WINDOWS\\CALC.EXE", "WorkDir1=C:\\WINDOWS",
        "AppName2=電卓2", "ExeName2=C:\\Program Files\\Accessories\\calc.exe",
        "WorkDir2=C:\\Program Files\\Accessories", "AppName3=ﾏｲﾝｽｲｰﾊﾟ",
-       "ExeName3=/Program Files/Accessories/Winmine.exe", "WorkDir3=/Program Files/Accessories"});
+       "ExeName3=/Program Files/Accessories/Winmine.exe", "WorkDir3=/Program Files/Accessories",
+       "AppName4=電卓3", "ExeName4=/Program Files/Accessories/Calc.exe",
+       "WorkDir4=/Program Files/Accessories"});
   Open("Tool", 0, gpIni);
   EXPECT_TRUE(IconBoxIs(1, kRed));
   EXPECT_TRUE(IconBoxIs(2, kRed));
-  for (int row : {1, 2}) {
+  // The folder QxPreset gives its accessory rows exists nowhere here: no message.
+  for (int row : {1, 2, 4}) {
     QFile::remove(r + "/calculated");
     Open("Tool", 0);
     ClickRow(row);

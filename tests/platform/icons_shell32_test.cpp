@@ -71,5 +71,26 @@ TEST(Shell32Library, StepsEndAfterTheLastIconAndResourceNumbersCountFromOne) {
   }
 }
 
+// A group icon of a profile made on Windows names the library by the
+// Windows folder, in any letter case; without a prefix that holds it the
+// stand-in folder answers, and a drive without a mapping has no icon.
+TEST(Shell32Library, AWindowsProfileFindsItThroughTheWindowsFolder) {
+  GioIconSource icons;
+  icons.SetWinePrefix([] {
+    return WinePrefix{QStringLiteral("/qx-no-such-prefix"),
+                      QStringLiteral(QX_TEST_HELPERS_DIR "/../../data/windows"),
+                      {QStringLiteral("C:\\WINDOWS"), QStringLiteral("D:\\WIN95")}};
+  });
+  for (const char* value : {"C:\\WINDOWS\\SYSTEM\\SHELL32.DLL", "c:/windows/system/shell32.dll",
+                            "D:\\Win95\\System\\Shell32.dll"}) {
+    SCOPED_TRACE(value);
+    const auto icon = icons.SmallIcon(QString::fromUtf8(value), 1);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->argb, icons.SmallIcon(kLibrary, 1)->argb);
+  }
+  EXPECT_FALSE(icons.SmallIcon(QStringLiteral("E:\\WINDOWS\\SYSTEM\\SHELL32.DLL"), 1));
+  EXPECT_FALSE(icons.FindExecutable(QStringLiteral("E:\\TOOLS\\TOOL.EXE")));
+}
+
 }  // namespace
 }  // namespace qx

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <thread>
+
+#include "platform/gio/windows_path_cache.h"
 
 namespace qx::test {
 namespace {
@@ -158,6 +161,36 @@ TEST(UserWinePrefixTest, WinePrefixElseDotWineInHome) {
   EXPECT_EQ(prefix.windowsFolders, QStringList({"C:\\WINDOWS"}));
   savedPrefix.isNull() ? qunsetenv("WINEPREFIX") : qputenv("WINEPREFIX", savedPrefix);
   qputenv("HOME", savedHome);
+}
+
+// The kept answers of the icons follow the disk: a drive mapped, a prefix
+// made or a file put in place counts once the kernel's queue is read again.
+TEST_F(WindowsPathTest, KeptAnswersFollowTheDisk) {
+  const auto later = [] {
+    std::this_thread::sleep_for(WindowsPathCache::kRecheck + std::chrono::milliseconds(50));
+  };
+  const QString r = root.path();
+  WinePrefix laterPrefix = prefix;
+  laterPrefix.folder = r + "/later-prefix";
+  WindowsPathCache cache([&laterPrefix] { return laterPrefix; });
+  const QString notepad = QStringLiteral("C:\\WINDOWS\\NOTEPAD.EXE");
+  EXPECT_EQ(cache.Resolve(notepad).path, r + "/standin/NOTEPAD.EXE");
+  EXPECT_FALSE(cache.Resolve(QStringLiteral("D:\\仕事")).Resolved());
+  ASSERT_TRUE(QDir(r).mkpath("later-prefix/dosdevices"));
+  ASSERT_TRUE(QFile::link(r + "/prefix/drive_c", r + "/later-prefix/dosdevices/c:"));
+  later();
+  EXPECT_EQ(cache.Resolve(notepad).path, r + "/prefix/drive_c/windows/notepad.exe");
+  ASSERT_TRUE(QFile::link(r + "/disk_d", r + "/later-prefix/dosdevices/d:"));
+  later();
+  EXPECT_EQ(cache.Resolve(QStringLiteral("D:\\仕事")).path, r + "/disk_d/仕事");
+  // A spelling found without case gives way to the exact one put beside it.
+  EXPECT_EQ(cache.Resolve(QStringLiteral("d:\\仕事\\見積書.XLS")).path,
+            r + "/disk_d/仕事/見積書.xls");
+  QFile exact(r + "/disk_d/仕事/見積書.XLS");
+  ASSERT_TRUE(exact.open(QIODevice::WriteOnly));
+  later();
+  EXPECT_EQ(cache.Resolve(QStringLiteral("d:\\仕事\\見積書.XLS")).path,
+            r + "/disk_d/仕事/見積書.XLS");
 }
 
 }  // namespace

@@ -84,18 +84,18 @@ bool IsOnSearchPath(const QString& program) {
 }  // namespace
 
 GioIconSource::GioIconSource(QString themeName)
-    : theme_(std::move(themeName)), prefix_([] { return UserWinePrefix(QString()); }) {}
+    : theme_(std::move(themeName)), windowsPaths_([] { return UserWinePrefix(QString()); }) {}
 
 void GioIconSource::SetPixelScale(int scale) {
   side_ = scale >= 2 ? kSharpIconSide : kSmallIconSide;
 }
 
-// A Windows path is resolved at every ask, so that a prefix made or a drive
-// mapped meanwhile counts; one that leads nowhere has no icon. Any other
-// value that is no file may be a command.
+// A Windows path is resolved when it is asked for, again once a folder that
+// decided it changed; one that leads nowhere has no icon. Any other value
+// that is no file may be a command.
 std::optional<PixelImage> GioIconSource::SmallIcon(const QString& file, int index) {
   if (!IsWindowsPath(file)) return IconOfFile(file, index, Missing::kMayBeCommand);
-  const ResolvedPath resolved = ResolveWindowsPath(file, prefix_());
+  const ResolvedPath resolved = windowsPaths_.Resolve(file);
   if (!resolved.Resolved()) return std::nullopt;
   return IconOfFile(resolved.path, index, Missing::kNoIcon);
 }
@@ -296,7 +296,7 @@ std::optional<QString> GioIconSource::IconFileOf(const QString& name, int side) 
 std::optional<QString> GioIconSource::FindExecutable(const QString& file) {
   if (file.isEmpty()) return std::nullopt;
   if (!IsWindowsPath(file)) return ProgramOfFile(file);
-  const ResolvedPath resolved = ResolveWindowsPath(file, prefix_());
+  const ResolvedPath resolved = windowsPaths_.Resolve(file);
   if (resolved.Resolved()) return ProgramOfFile(resolved.path);
   // A Windows accessory stands in by its name also where its drive is not mapped.
   if (LeavesOpen()) return std::nullopt;

@@ -9,6 +9,7 @@
 #include "platform/gio/icon_files.h"
 #include "platform/gio/icon_theme.h"
 #include "platform/gio/stand_ins.h"
+#include "platform/gio/windows_path_cache.h"
 #include "platform/icons.h"
 #include "platform/icons/shell_link.h"
 #include "platform/linux/windows_paths.h"
@@ -38,7 +39,7 @@ class GioIconSource : public IconSource {
   // The help page, which stands in for the Windows welcome program.
   void SetHelpPage(const QString& helpPage) { helpPage_ = helpPage; }
   // Where Windows paths lead; by default the user's prefix alone.
-  void SetWinePrefix(WinePrefixSource prefix) { prefix_ = std::move(prefix); }
+  void SetWinePrefix(WinePrefixSource prefix) { windowsPaths_.SetPrefix(std::move(prefix)); }
 
   std::optional<PixelImage> SmallIcon(const QString& file, int index) override;
   std::optional<QString> FindExecutable(const QString& file) override;
@@ -112,7 +113,7 @@ class GioIconSource : public IconSource {
   DesktopApps apps_;
   int side_ = kSmallIconSide;
   QString helpPage_;
-  WinePrefixSource prefix_;
+  WindowsPathCache windowsPaths_;
   QHash<ExtractedKey, Extracted> extracted_;
   QHash<QString, Opener> openers_;
   QHash<QString, ProgramFacts> programs_;

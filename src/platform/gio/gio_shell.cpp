@@ -157,8 +157,8 @@ bool LaunchInOwnFolder(GAppInfo* app, const QString& file) {
     gchar* ownPath = g_desktop_app_info_get_string(entry, "Path");
     const bool hasOwnPath = ownPath != nullptr && *ownPath != '\0';
     g_free(ownPath);
-    static QByteArray home;
-    home = QFile::encodeName(QDir::homePath());
+    // The child is started before the call returns.
+    QByteArray home = QFile::encodeName(QDir::homePath());
     launched = g_desktop_app_info_launch_uris_as_manager(entry, list, nullptr, G_SPAWN_SEARCH_PATH,
                                                          hasOwnPath ? nullptr : EnterFolder,
                                                          home.data(), nullptr, nullptr, &raw);

@@ -41,7 +41,7 @@ std::optional<QString> GioIconSource::ResolveLinkPath(const QString& value,
   if (path.isEmpty()) return std::nullopt;
   QString found;
   if (IsWindowsPath(path)) {
-    const ResolvedPath resolved = ResolveWindowsPath(path, prefix_());
+    const ResolvedPath resolved = windowsPaths_.Resolve(path);
     if (!resolved.Resolved()) return std::nullopt;
     found = resolved.path;
   } else {

@@ -90,9 +90,26 @@ QString NetworkPath(const QString& share, const QString& value, const WinePrefix
       .arg(share, Shown(value), prefix.folder);
 }
 
+void Note(QStringList* lookedInto, const QString& folder) {
+  if (lookedInto != nullptr && !lookedInto->contains(folder)) lookedInto->append(folder);
+}
+
+// A prefix that does not exist yet is made in the nearest folder that does.
+void NoteNearestFolder(QStringList* lookedInto, QString path) {
+  if (lookedInto == nullptr) return;
+  while (!path.isEmpty() && !QFileInfo(path).isDir()) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    path = slash > 0 ? path.left(slash)
+                     : (slash == 0 && path != u'/' ? QStringLiteral("/") : QString());
+  }
+  if (!path.isEmpty()) Note(lookedInto, path);
+}
+
 // The folder a drive letter leads to, if the prefix maps it.
-std::optional<QString> DriveRoot(QChar drive, const WinePrefix& prefix) {
+std::optional<QString> DriveRoot(QChar drive, const WinePrefix& prefix, QStringList* lookedInto) {
   if (prefix.folder.isEmpty()) return std::nullopt;
+  NoteNearestFolder(lookedInto, prefix.folder + QStringLiteral("/dosdevices"));
+  if (QFileInfo(prefix.folder).isDir()) Note(lookedInto, prefix.folder);
   const QFileInfo link(prefix.folder + QStringLiteral("/dosdevices/") + drive + u':');
   if (link.isDir()) return link.canonicalFilePath();
   // A prefix whose links were not made yet still has its system drive.
@@ -117,11 +134,15 @@ std::optional<QString> EntryLike(const QString& folder, const QString& component
 // root followed by the components, each as spelt where it exists and else
 // in the spelling found on the disk; from the first one found in no
 // spelling on, the rest is kept as written.
-QString Walk(const QString& root, const QStringList& components) {
+QString Walk(const QString& root, const QStringList& components, QStringList* lookedInto) {
   QString path = root == u'/' ? QString() : root;
-  bool onDisk = true;
+  bool onDisk = QFileInfo(root).isDir();
+  if (onDisk) Note(lookedInto, root);
   for (const QString& component : components) {
     const QString spelt = path + u'/' + component;
+    if (onDisk && lookedInto != nullptr && path != root && QFileInfo(path).isDir()) {
+      Note(lookedInto, path);
+    }
     if (onDisk && !QFileInfo::exists(spelt)) {
       if (const auto found = EntryLike(path.isEmpty() ? QStringLiteral("/") : path, component)) {
         path += u'/' + *found;
@@ -171,19 +192,20 @@ bool IsWindowsPath(const QString& value) {
   return StartsWithDrive(trimmed) || StartsWithTwoBackslashes(trimmed);
 }
 
-ResolvedPath ResolveWindowsPath(const QString& value, const WinePrefix& prefix) {
+ResolvedPath ResolveWindowsPath(const QString& value, const WinePrefix& prefix,
+                                QStringList* lookedInto) {
   if (!IsWindowsPath(value)) return {value, {}, false};
   const auto parts = PartsOf(value);
   if (!parts) return {value, {}, false};
   if (parts->drive.isNull()) return {{}, NetworkPath(parts->share, value, prefix), true};
 
-  const auto root = DriveRoot(parts->drive, prefix);
-  const QString onDrive = root ? Walk(*root, parts->components) : QString();
+  const auto root = DriveRoot(parts->drive, prefix, lookedInto);
+  const QString onDrive = root ? Walk(*root, parts->components, lookedInto) : QString();
   if (root && QFileInfo::exists(onDrive)) return {onDrive, {}, true};
   // The Windows folder that the prefix does not hold is the stand-in one.
   if (const auto below = InWindowsFolder(*parts, prefix);
       below && !prefix.windowsStandIn.isEmpty()) {
-    const QString standIn = Walk(prefix.windowsStandIn, *below);
+    const QString standIn = Walk(prefix.windowsStandIn, *below, lookedInto);
     if (!root || QFileInfo::exists(standIn)) return {standIn, {}, true};
   }
   if (root) return {onDrive, {}, true};
@@ -200,18 +222,18 @@ QString WindowsFileName(const QString& value) {
 }
 
 ResolvedPath ResolveWindowsPathIn(const QString& file, const QString& folder,
-                                  const WinePrefix& prefix) {
+                                  const WinePrefix& prefix, QStringList* lookedInto) {
   const QString trimmed = file.trimmed();
   if (trimmed.isEmpty() || IsWindowsPath(trimmed) || trimmed.startsWith(u'/') ||
       !IsWindowsPath(folder)) {
-    return ResolveWindowsPath(file, prefix);
+    return ResolveWindowsPath(file, prefix, lookedInto);
   }
   const QString windowsFolder = WithBackslashes(folder.trimmed());
   // "\a.exe" is the root of the folder's drive.
   if (IsSeparator(trimmed[0]) && StartsWithDrive(windowsFolder)) {
-    return ResolveWindowsPath(windowsFolder.left(2) + trimmed, prefix);
+    return ResolveWindowsPath(windowsFolder.left(2) + trimmed, prefix, lookedInto);
   }
-  return ResolveWindowsPath(windowsFolder + u'\\' + trimmed, prefix);
+  return ResolveWindowsPath(windowsFolder + u'\\' + trimmed, prefix, lookedInto);
 }
 
 }  // namespace qx

@@ -50,7 +50,10 @@ bool IsWindowsPath(const QString& value);
 // without regard to case, "." and ".." taken as Windows takes them. The
 // Windows folder falls back to the stand-in folder where the prefix does not
 // hold the file. Any other value comes back as it is.
-ResolvedPath ResolveWindowsPath(const QString& value, const WinePrefix& prefix);
+// lookedInto, when given, gets every folder whose entries decided the
+// result: while none of them changes, the same value leads to the same path.
+ResolvedPath ResolveWindowsPath(const QString& value, const WinePrefix& prefix,
+                                QStringList* lookedInto = nullptr);
 
 // The last component of a value, after any of Windows' separators: the
 // file name of a path that may not resolve.
@@ -61,6 +64,6 @@ QString WindowsFileName(const QString& value);
 // folder's drive). A Linux folder, or a file that is a path of its own,
 // leaves the file to ResolveWindowsPath.
 ResolvedPath ResolveWindowsPathIn(const QString& file, const QString& folder,
-                                  const WinePrefix& prefix);
+                                  const WinePrefix& prefix, QStringList* lookedInto = nullptr);
 
 }  // namespace qx
