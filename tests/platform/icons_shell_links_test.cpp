@@ -123,7 +123,16 @@ TEST_F(ShellLinkIcons, AShortcutShowsTheIconItNamesElseItsTargets) {
       {"neither icon nor target", plan([](ShellLinkPlan&) {}), kGenericGrey},
       {"a shortcut to itself", plan([](ShellLinkPlan& p) { p.relativePath = u".\\case.lnk"_qs; }),
        kGenericGrey},
+      // Not followed further: the shortcut starts through Wine.
+      {"a shortcut to a shortcut", plan([](ShellLinkPlan& p) {
+         p.iconLocation = u".\\other.lnk"_qs;
+         p.relativePath = u".\\other.lnk"_qs;
+       }),
+       kGenericGrey},
   };
+  ShellLinkPlan other;
+  other.iconLocation = u"C:\\WINDOWS\\SYSTEM32\\SHELL32.DLL"_qs;
+  Link("other.lnk", MakeShellLink(other));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const QString link = Link("case.lnk", MakeShellLink(c.plan));

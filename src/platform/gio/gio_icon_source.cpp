@@ -217,7 +217,7 @@ std::optional<PixelImage> GioIconSource::FromCommand(const QString& commandLine,
   if (index != 0) return std::nullopt;
   const auto program = ProgramOfCommand(commandLine);
   if (!program) return std::nullopt;
-  return SmallIcon(*program, 0);
+  return IconOfFile(*program, 0, Missing::kNoIcon);
 }
 
 // A program shows the icon of the desktop entry that runs it, or, for the

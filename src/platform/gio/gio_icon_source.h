@@ -96,7 +96,7 @@ class GioIconSource : public IconSource {
   // A Windows shortcut: the icon it names, else its target's, else the
   // generic program icon (icon_shell_links.cpp).
   std::optional<PixelImage> FromShellLink(const QString& file, const FileBytes& head);
-  const ShellLink* KeptShellLink(const QString& file, const FileBytes& head);
+  std::optional<ShellLink> KeptShellLink(const QString& file, const FileBytes& head);
   std::optional<QString> ResolveLinkPath(const QString& value, const QString& linkFolder);
   std::optional<PixelImage> FromLinkTarget(const ShellLink& link, const QString& linkFolder);
   std::optional<PixelImage> FromProgram(const QString& file);

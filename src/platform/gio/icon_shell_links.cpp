@@ -19,17 +19,17 @@ QString WindowsUserName() {
 
 }  // namespace
 
-const ShellLink* GioIconSource::KeptShellLink(const QString& file, const FileBytes& head) {
+std::optional<ShellLink> GioIconSource::KeptShellLink(const QString& file, const FileBytes& head) {
   if (const auto kept = links_.constFind(file);
       kept != links_.constEnd() && kept->identity == head.identity) {
-    return kept->link ? &*kept->link : nullptr;
+    return kept->link;
   }
   const auto bytes =
       head.identity.size <= head.bytes.size() ? head : ReadRegularFile(file, kMaxShellLinkBytes);
   std::optional<ShellLink> link = bytes ? ReadShellLink(bytes->bytes) : std::nullopt;
   if (links_.size() >= kMaxKeptLinks) links_.clear();
-  const auto kept = links_.insert(file, KeptLink{head.identity, std::move(link)});
-  return kept->link ? &*kept->link : nullptr;
+  links_.insert(file, KeptLink{head.identity, link});
+  return link;
 }
 
 // A path a shortcut holds, where it leads here: a Windows path through the
@@ -54,9 +54,11 @@ std::optional<QString> GioIconSource::ResolveLinkPath(const QString& value,
 }
 
 std::optional<PixelImage> GioIconSource::FromShellLink(const QString& file, const FileBytes& head) {
-  const ShellLink* link = KeptShellLink(file, head);
   // A shortcut is started through Wine, so it has a program's icon at least.
-  if (link == nullptr || linkDepth_ > 0) return FromGenericProgramIcon();
+  if (linkDepth_ > 0) return FromGenericProgramIcon();
+  // A copy: following the shortcut may keep others in the table.
+  const std::optional<ShellLink> link = KeptShellLink(file, head);
+  if (!link) return FromGenericProgramIcon();
   ++linkDepth_;
   const QString linkFolder = QFileInfo(file).absolutePath();
   std::optional<PixelImage> icon;
