@@ -1,5 +1,6 @@
 // Icons of a bar page: 30 lookups over icon files, Windows programs, PNGs
-// and desktop entries whose icons come from a theme. Cold is a fresh icon
+// and desktop entries whose icons come from a theme; and a page of 30 bare
+// commands and command lines whose programs are on the search path. Cold is a fresh icon
 // source (the files themselves are in the page cache); warm reuses one, as
 // the bar does from one page load to the next. The page of theme icons runs
 // on a large generated theme (bench/make_large_theme.sh) with and without its
@@ -70,6 +71,90 @@ void MakePage() {
     gPage.push_back({entry, 0});
   }
 }
+
+// Commands on the search path: ten run by a desktop entry's Exec, five
+// known by their desktop id, five with a theme icon of their name, five
+// with none (the generic program icon), each bare or with arguments.
+std::vector<QString> gCommands;
+
+void MakeCommandPage() {
+  const QString root = gRoot->path();
+  const QString bin = root + "/bin";
+  const QString apps = root + "/data/applications";
+  const QString theme = root + "/data/icons/hicolor";
+  Write(theme + "/16x16/apps/application-x-executable.png", SolidPng(16, Qt::gray));
+  const auto program = [&](const QString& name) {
+    Write(bin + "/" + name, "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(bin + "/" + name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  };
+  for (int i = 0; i < 10; ++i) {
+    const QString name = QString("bench-run-%1").arg(i);
+    program(name);
+    Write(theme + "/16x16/apps/" + name + "-icon.png", SolidPng(16, Qt::red));
+    Write(apps + "/" + name + ".desktop",
+          ("[Desktop Entry]\nType=Application\nExec=" + name + " %F\nIcon=" + name + "-icon\n")
+              .toUtf8());
+    gCommands.push_back(i % 2 == 0 ? name : name + " --new 'a file.txt'");
+  }
+  for (int i = 0; i < 5; ++i) {
+    const QString name = QString("bench-id-%1").arg(i);
+    program(name);
+    Write(theme + "/16x16/apps/" + name + "-icon.png", SolidPng(16, Qt::blue));
+    // GIO takes an entry only when the program it runs is there.
+    const QString wrapper = root + "/wrappers/" + name;
+    Write(wrapper, "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::ExeOwner);
+    Write(apps + "/" + name + ".desktop",
+          ("[Desktop Entry]\nType=Application\nExec=" + wrapper + "\nIcon=" + name + "-icon\n")
+              .toUtf8());
+    gCommands.push_back(name);
+  }
+  for (int i = 0; i < 10; ++i) {
+    const QString name = QString(i < 5 ? "bench-themed-%1" : "bench-plain-%1").arg(i);
+    program(name);
+    if (i < 5) Write(theme + "/16x16/apps/" + name + ".png", SolidPng(16, Qt::green));
+    gCommands.push_back(i % 2 == 0 ? name : name + " -e nano");
+  }
+  // And five the way the standard terminal is often given.
+  for (int i = 0; i < 5; ++i) gCommands.push_back(QString("bench-run-%1 -e nano").arg(i));
+  const QByteArray path = QFile::encodeName(bin) + ":" + qgetenv("PATH");
+  setenv("PATH", path.constData(), 1);
+}
+
+void LoadCommands(qx::IconSource& icons, benchmark::State& state) {
+  int found = 0;
+  for (const QString& command : gCommands) found += icons.SmallIcon(command, 0).has_value();
+  state.counters["found"] = found;
+}
+
+// A fresh icon source for each page, as after the installed applications changed.
+void BM_PageOfCommandsCold(benchmark::State& state) {
+  for (auto _ : state) {
+    qx::GioIconSource icons(QStringLiteral("hicolor"));
+    LoadCommands(icons, state);
+  }
+  state.counters["lookups"] = static_cast<double>(gCommands.size());
+}
+BENCHMARK(BM_PageOfCommandsCold)->Unit(benchmark::kMillisecond);
+
+void BM_PageOfCommandsWarm(benchmark::State& state) {
+  qx::GioIconSource icons(QStringLiteral("hicolor"));
+  LoadCommands(icons, state);
+  for (auto _ : state) LoadCommands(icons, state);
+  state.counters["lookups"] = static_cast<double>(gCommands.size());
+}
+BENCHMARK(BM_PageOfCommandsWarm)->Unit(benchmark::kMillisecond);
+
+void BM_DrawPageOfCommandsWarm(benchmark::State& state) {
+  qx::GioIconSource icons(QStringLiteral("hicolor"));
+  qx::QtSurface bar(632, 20, qx::kFaceGrey);
+  for (auto _ : state) {
+    for (size_t slot = 0; slot < gCommands.size(); ++slot) {
+      qx::DrawFileIcon(bar, icons, 18 * static_cast<int>(slot + 1) - 16, 2, gCommands[slot], 0);
+    }
+  }
+}
+BENCHMARK(BM_DrawPageOfCommandsWarm)->Unit(benchmark::kMillisecond);
 
 void LoadPage(qx::IconSource& icons, benchmark::State& state) {
   int found = 0;
@@ -237,6 +322,7 @@ int main(int argc, char** argv) {
   setenv("GIO_USE_VFS", "local", 1);
   QApplication app(argc, argv);
   MakePage();
+  MakeCommandPage();
   MakeLargeTheme(gLargePlain, false);
   MakeLargeTheme(gLargeCached, true);
   FindPapirus(gPapirus);

@@ -13,9 +13,10 @@ class IconSource {
   virtual ~IconSource() = default;
 
   // The small icon number index (zero-based) of the file itself: an icon or
-  // cursor file, a PE program or library, a desktop entry, an image, an
-  // executable with a desktop entry. Nothing for a missing, unreadable or
-  // hostile file, or an index past the last icon.
+  // cursor file, a PE program or library, a desktop entry, an image, a
+  // program, or a bare command or command line by the program it starts.
+  // Nothing for a missing, unreadable or hostile file, or an index past the
+  // last icon.
   virtual std::optional<PixelImage> SmallIcon(const QString& file, int index) = 0;
 
   // The program that opens the file, chosen by its type; a program is its

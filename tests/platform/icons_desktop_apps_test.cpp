@@ -45,6 +45,37 @@ TEST(DesktopAppsChanges, AnEntryInstalledOrRemovedLaterIsSeenAfterGiosReport) {
   QFile::remove(program);
 }
 
+// The entry that runs a program is kept for the program, until GIO reports
+// a change of the installed applications.
+TEST(DesktopAppsChanges, ACommandFollowsAnEntryInstalledForItsProgramLater) {
+  const QString program = IconWorldRoot() + "/bin/qxicons-command-later";
+  const QString entry = IconWorldRoot() + "/data/applications/qxicons-command-later.desktop";
+  WriteTestFile(program, "#!/bin/sh\n", true);
+  GioIconSource icons{QString::fromLatin1(kTestTheme)};
+  const auto colourOnceDelivered = [&](std::uint32_t wanted) {
+    QDeadlineTimer patience(20000);
+    const auto colour = [&] {
+      const auto icon = icons.SmallIcon("qxicons-command-later --new", 0);
+      return icon ? icon->At(8, 8) & 0xFFFFFF : 0xDEADBEEF;
+    };
+    auto answer = colour();
+    while (answer != wanted && !patience.hasExpired()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      QThread::msleep(10);
+      answer = colour();
+    }
+    return answer;
+  };
+  EXPECT_EQ(colourOnceDelivered(kGenericGrey), kGenericGrey);
+  WriteTestFile(entry,
+                "[Desktop Entry]\nType=Application\nName=Later\n"
+                "Exec=qxicons-command-later %U\nIcon=qxicons-editor\n");
+  EXPECT_EQ(colourOnceDelivered(kEditorRed), kEditorRed);
+  ASSERT_TRUE(QFile::remove(entry));
+  EXPECT_EQ(colourOnceDelivered(kGenericGrey), kGenericGrey);
+  QFile::remove(program);
+}
+
 // A document's program is kept for the document, until GIO reports that
 // the default application of its type changed.
 TEST(DesktopAppsChanges, ADocumentFollowsANewDefaultOfItsType) {

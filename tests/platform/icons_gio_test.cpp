@@ -201,13 +201,65 @@ TEST_F(GioIcons, ProgramsShowTheIconOfTheEntryThatRunsThem) {
         << At(icons_.SmallIcon(Bin(program), 0));
     EXPECT_EQ(At(icons_.SmallIcon(Bin(program), 1)), kNone);
   }
-  EXPECT_EQ(At(icons_.SmallIcon(Bin("qxicons-plain"), 0)), kNone);
+  // Neither an entry nor a theme icon of its name: the theme's generic one.
+  EXPECT_EQ(At(icons_.SmallIcon(Bin("qxicons-plain"), 0)), Solid(kGenericGrey));
   // A program too large to read still has the theme icon of its name.
   QFile large(Write("qxicons-themed", "#!/bin/sh\n", true));
   ASSERT_TRUE(large.resize(qint64{300} * 1024 * 1024));
   EXPECT_EQ(At(icons_.SmallIcon(large.fileName(), 0)), Solid(kThemedMagenta));
-  // A copy elsewhere is another program: the entry names the one on the path.
-  EXPECT_EQ(At(icons_.SmallIcon(Write("qxicons tool", "#!/bin/sh\n", true), 0)), kNone);
+  // A copy elsewhere is another program: the entry names the one on the
+  // path, and the desktop id the one its bare name starts.
+  EXPECT_EQ(At(icons_.SmallIcon(Write("qxicons tool", "#!/bin/sh\n", true), 0)),
+            Solid(kGenericGrey));
+  EXPECT_EQ(At(icons_.SmallIcon(Write("qxicons-byid", "#!/bin/sh\n", true), 0)),
+            Solid(kGenericGrey));
+  // A file with the executable bit that is no program is a document.
+  EXPECT_EQ(At(icons_.SmallIcon(Write("notes", "just text\n", true), 0)), kNone);
+}
+
+TEST_F(GioIcons, CommandsShowTheIconOfTheProgramTheyStart) {
+  const QString tool = Bin("qxicons tool");
+  const std::vector<std::pair<QString, Seen>> cases = {
+      {"qxicons-editor", Solid(kEditorRed)},  // the entry whose Exec runs it
+      {"qxicons-editor --new 'my notes.txt'", Solid(kEditorRed)},
+      {"  qxicons-tried  ", Solid(kTriedCyan)},                    // by TryExec
+      {"'qxicons tool' --flag", Solid(kToolOrange)},               // quoted, entry by path
+      {"\"" + tool + "\" -x", Solid(kToolOrange)},                 // an absolute path
+      {"qxicons-byid", Solid(kByIdBrown)},                         // by its desktop id
+      {"qxicons-themed -e nano", Solid(kThemedMagenta)},           // the theme icon of its name
+      {"qxicons-plain", Solid(kGenericGrey)},                      // the generic program icon
+      {"qxicons-plain -e 'a b' ; rm -rf x", Solid(kGenericGrey)},  // no shell: ";" is a word
+      // Nothing starts these.
+      {"qxicons-nosuch", kNone},
+      {"qxicons-nosuch qxicons-editor", kNone},
+      {"'qxicons-editor", kNone},  // quotes that do not close
+      {"   ", kNone},
+      {"./qxicons-editor", kNone},  // depends on the folder it starts in
+      {IconWorldRoot() + "/bin/no-such -x", kNone},
+      {IconWorldRoot() + "/data/applications/qxicons-editor.desktop -x", kNone},
+  };
+  for (const auto& [command, seen] : cases) {
+    SCOPED_TRACE(command.toStdString());
+    EXPECT_EQ(At(icons_.SmallIcon(command, 0)), seen);
+    EXPECT_EQ(At(icons_.SmallIcon(command, 1)), kNone);
+  }
+}
+
+TEST_F(GioIcons, AGroupCellOfACommandShowsItsProgramsIcon) {
+  // The bar draws a group's cell at (18 × slot − 16, 2) from its IconName and IconNo.
+  QtSurface bar(632, 20, kFaceGrey);
+  const std::vector<std::pair<int, QString>> groups = {{1, "qxicons-editor %F"},
+                                                       {2, "qxicons-themed"},
+                                                       {3, "qxicons-plain --x"},
+                                                       {4, "qxicons-nosuch"}};
+  for (const auto& [slot, iconName] : groups) {
+    EXPECT_TRUE(DrawFileIcon(bar, icons_, 18 * slot - 16, 2, iconName, 0));
+  }
+  EXPECT_EQ(bar.Pixel(2 + 8, 10), MakeColour(0xE0, 0x10, 0x10));
+  EXPECT_EQ(bar.Pixel(20 + 8, 10), MakeColour(0xC0, 0x00, 0xC0));
+  EXPECT_EQ(bar.Pixel(38 + 8, 10), MakeColour(0x70, 0x70, 0x70));
+  EXPECT_EQ(bar.Pixel(56 + 8, 10), kFaceGrey);
+  EXPECT_EQ(bar.Pixel(18, 10), kFaceGrey);  // between the cells
 }
 
 TEST_F(GioIcons, MissingEmptyAndOddFilesGiveNothing) {

@@ -1,5 +1,5 @@
 // Writes the seed inputs of the icon fuzzers (fuzz/corpus/fuzz_ico, fuzz_pe,
-// fuzz_desktop_entry) when QX_WRITE_ICON_SEEDS names the corpus folder:
+// fuzz_desktop_entry, fuzz_shell_link) when QX_WRITE_ICON_SEEDS names the corpus folder:
 //   QX_WRITE_ICON_SEEDS=fuzz/corpus test_platform --gtest_filter=IconFuzzSeeds.*
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "platform/icons_fixtures.h"
+#include "platform/shell_link_fixtures.h"
 
 namespace qx {
 namespace {
@@ -69,6 +70,31 @@ TEST(IconFuzzSeeds, WriteWhenAsked) {
             "[16x16/apps]\nSize=16\nType=Fixed\n[scalable/apps]\nSize=48\nType=Scalable\n"
             "MinSize=8\nMaxSize=512\n[48x48/apps]\nSize=48\nThreshold=4\nScale=2\n"
             "[../up]\nSize=16\n");
+
+  const QString links = corpus + "/fuzz_shell_link";
+  ShellLinkPlan unicode;
+  unicode.localPath = u"C:\\Program Files\\App\\app.exe"_qs;
+  unicode.unicodeLinkInfo = true;
+  unicode.name = u"App"_qs;
+  unicode.relativePath = u"..\\App\\app.exe"_qs;
+  unicode.workingDir = u"C:\\Program Files\\App"_qs;
+  unicode.arguments = u"/n"_qs;
+  unicode.iconLocation = u"C:\\WINDOWS\\SYSTEM\\SHELL32.DLL"_qs;
+  unicode.iconIndex = 3;
+  unicode.environmentTarget = u"%ProgramFiles%\\App\\app.exe"_qs;
+  unicode.environmentIcon = u"%SystemRoot%\\system32\\shell32.dll"_qs;
+  WriteSeed(links, "unicode.lnk", MakeShellLink(unicode));
+  ShellLinkPlan ansi;
+  ansi.unicode = false;
+  ansi.idList = false;
+  ansi.localPath = u"D:\\仕事\\見積書.xls"_qs;
+  ansi.workingDir = u"D:\\仕事"_qs;
+  WriteSeed(links, "cp932.lnk", MakeShellLink(ansi));
+  ShellLinkPlan share;
+  share.share = u"\\\\server\\share"_qs;
+  share.shareDrive = u"Z:"_qs;
+  share.suffix = u"tool.exe"_qs;
+  WriteSeed(links, "network.lnk", MakeShellLink(share));
 }
 
 }  // namespace

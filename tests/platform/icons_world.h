@@ -25,6 +25,8 @@ inline constexpr unsigned kToolOrange = 0xF08000;
 inline constexpr unsigned kPathToolYellow = 0xF0F000;
 inline constexpr unsigned kTriedCyan = 0x00C0C0;
 inline constexpr unsigned kThemedMagenta = 0xC000C0;
+inline constexpr unsigned kByIdBrown = 0x806040;
+inline constexpr unsigned kGenericGrey = 0x707070;
 
 inline constexpr const char* kTestTheme = "qxicons-theme";
 

@@ -40,7 +40,7 @@ class IconWorld : public ::testing::Environment {
 
     for (const char* program :
          {"qxicons-editor", "qxicons-files", "qxicons tool", "qxicons-pathtool", "qxicons-tried",
-          "qxicons-themed", "qxicons-plain"}) {
+          "qxicons-themed", "qxicons-plain", "qxicons-byid"}) {
       WriteTestFile(bin + "/" + program, Script(), true);
     }
     WriteTestFile(apps + "/qxicons-editor.desktop",
@@ -53,6 +53,10 @@ class IconWorld : public ::testing::Environment {
                   App("env A=1 qxicons-pathtool %u", "qxicons-pathtool-icon.svg"));
     WriteTestFile(apps + "/qxicons-tryexec.desktop",
                   App("qxicons-editor --other", "qxicons-tried-icon", "TryExec=qxicons-tried\n"));
+    // Runs a wrapper of its own, so only its desktop id tells whose it is.
+    WriteTestFile(root + "/opt/byid/launcher", Script(), true);
+    WriteTestFile(apps + "/qxicons-byid.desktop",
+                  App(root + "/opt/byid/launcher %U", "qxicons-byid-icon"));
     WriteTestFile(root + "/config/mimeapps.list",
                   "[Default Applications]\n"
                   "text/plain=qxicons-editor.desktop\n"
@@ -71,6 +75,8 @@ class IconWorld : public ::testing::Environment {
     WriteTestFile(data + "/icons/hicolor/index.theme",
                   "[Icon Theme]\nName=Hicolor\nDirectories=16x16/apps\n[16x16/apps]\nSize=16\n");
     WriteTestFile(data + "/icons/hicolor/16x16/apps/qxicons-themed.png", Png(16, kThemedMagenta));
+    WriteTestFile(theme + "/16x16/apps/qxicons-byid-icon.png", Png(16, kByIdBrown));
+    WriteTestFile(theme + "/16x16/apps/application-x-executable.png", Png(16, kGenericGrey));
     WriteTestFile(data + "/pixmaps/qxicons-tried-icon.xpm",
                   EncodeImage(SolidImage(16, 16, QColor::fromRgb(kTriedCyan)), "XPM"));
     WriteTestFile(root + "/abs/tool.png", Png(16, kToolOrange));

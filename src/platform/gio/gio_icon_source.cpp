@@ -1,5 +1,6 @@
 #include "platform/gio/gio_icon_source.h"
 
+#include <glib.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -9,10 +10,12 @@
 
 #include "platform/gio/icon_decode.h"
 #include "platform/gio/icon_default_app.h"
+#include "platform/gio/spawn.h"
 #include "platform/icons/desktop_entry.h"
 #include "platform/icons/ico_file.h"
 #include "platform/icons/key_file.h"
 #include "platform/icons/pe_file.h"
+#include "platform/icons/shell_link.h"
 
 namespace qx {
 namespace {
@@ -41,6 +44,43 @@ std::optional<QString> ExistingFile(const QString& path) {
   return std::nullopt;
 }
 
+// The theme's icon of a program that has none of its own.
+const QString kGenericProgramIcon = QStringLiteral("application-x-executable");
+
+std::optional<QString> FindInSearchPath(const QByteArray& name) {
+  gchar* found = g_find_program_in_path(name.constData());
+  if (found == nullptr) return std::nullopt;
+  const QString path = QFile::decodeName(found);
+  g_free(found);
+  return path;
+}
+
+// The program that a bare command or a command line starts, found as the
+// command-line start finds it: its first word by the shell's quoting, an
+// absolute path or a name on the search path. A path relative to a folder
+// depends on the folder the start is made in, so it names none here.
+std::optional<QString> ProgramOfCommand(const QString& commandLine) {
+  const auto args = SplitCommandLine(commandLine);
+  if (!args || args->empty() || args->front().isEmpty()) return std::nullopt;
+  const QByteArray& program = args->front();
+  if (!program.contains('/')) return FindInSearchPath(program);
+  const QString path = QFile::decodeName(program);
+  if (!program.startsWith('/') || !IdentityOfFile(path) || !IsExecutable(path)) {
+    return std::nullopt;
+  }
+  return path;
+}
+
+// Whether the program is the one that its bare name starts.
+bool IsOnSearchPath(const QString& program) {
+  const auto found = FindInSearchPath(QFile::encodeName(QFileInfo(program).fileName()));
+  if (!found) return false;
+  const auto foundFile = IdentityOfFile(*found);
+  const auto programFile = IdentityOfFile(program);
+  return foundFile && programFile && foundFile->device == programFile->device &&
+         foundFile->inode == programFile->inode;
+}
+
 }  // namespace
 
 GioIconSource::GioIconSource(QString themeName)
@@ -51,17 +91,22 @@ void GioIconSource::SetPixelScale(int scale) {
 }
 
 // A Windows path is resolved when it is asked for, again once a folder that
-// decided it changed; one that leads nowhere has no icon.
+// decided it changed; one that leads nowhere has no icon. Any other value
+// that is no file may be a command.
 std::optional<PixelImage> GioIconSource::SmallIcon(const QString& file, int index) {
-  if (!IsWindowsPath(file)) return IconOfFile(file, index);
+  if (!IsWindowsPath(file)) return IconOfFile(file, index, Missing::kMayBeCommand);
   const ResolvedPath resolved = windowsPaths_.Resolve(file);
   if (!resolved.Resolved()) return std::nullopt;
-  return IconOfFile(resolved.path, index);
+  return IconOfFile(resolved.path, index, Missing::kNoIcon);
 }
 
-std::optional<PixelImage> GioIconSource::IconOfFile(const QString& file, int index) {
+std::optional<PixelImage> GioIconSource::IconOfFile(const QString& file, int index,
+                                                    Missing missing) {
   const auto identity = IdentityOfFile(file);
-  if (!identity || identity->size == 0) return std::nullopt;
+  if (!identity) {
+    return missing == Missing::kMayBeCommand ? FromCommand(file, index) : std::nullopt;
+  }
+  if (identity->size == 0) return std::nullopt;
   if (const Extracted* kept = Kept(file, index, *identity)) return kept->icon;
   // A desktop entry read before names the same icon while it is the same file.
   if (const auto kept = entryIcons_.constFind(file);
@@ -79,6 +124,9 @@ std::optional<PixelImage> GioIconSource::IconOfFile(const QString& file, int ind
   const QString suffix = QFileInfo(file).suffix().toLower();
   if (LooksLikePeFile(head->bytes)) return FromContainer(file, index, Container::kPe);
   // The remaining kinds hold one icon each.
+  if (suffix == u"lnk" || LooksLikeShellLink(head->bytes)) {
+    return index == 0 ? FromShellLink(file, *head) : std::nullopt;
+  }
   const bool ico = IsIconSuffix(suffix) || LooksLikeIcoFile(head->bytes);
   if (suffix == u"desktop") {
     const auto text =
@@ -164,12 +212,56 @@ bool GioIconSource::LeavesOpen() {
   return appsPutOff_;
 }
 
+// A command's icon is the one of the program it starts.
+std::optional<PixelImage> GioIconSource::FromCommand(const QString& commandLine, int index) {
+  if (index != 0) return std::nullopt;
+  const auto program = ProgramOfCommand(commandLine);
+  if (!program) return std::nullopt;
+  return IconOfFile(*program, 0, Missing::kNoIcon);
+}
+
+// A program shows the icon of the desktop entry that runs it, or, for the
+// one its bare name starts, of the entry named after it; else the theme
+// icon of its name; else, being a program, the theme's generic one.
 std::optional<PixelImage> GioIconSource::FromProgram(const QString& file) {
   if (LeavesOpen()) return std::nullopt;
-  if (const auto entryFile = apps_.EntryRunning(file)) {
-    if (auto icon = SmallIcon(*entryFile, 0)) return icon;
+  const ProgramFacts facts = FactsOf(file);
+  if (!facts.entryFile.isEmpty()) {
+    if (auto icon = SmallIcon(facts.entryFile, 0)) return icon;
   }
-  return FromIconName(QFileInfo(file).fileName());
+  if (auto icon = FromIconName(QFileInfo(file).fileName())) return icon;
+  return facts.isProgram ? FromGenericProgramIcon() : std::nullopt;
+}
+
+std::optional<PixelImage> GioIconSource::FromGenericProgramIcon() {
+  return FromIconName(kGenericProgramIcon);
+}
+
+// Which entry runs a program takes a look at every entry naming it and at
+// the search path; it is kept for this version of the file until the
+// installed applications change.
+GioIconSource::ProgramFacts GioIconSource::FactsOf(const QString& file) {
+  const auto identity = IdentityOfFile(file);
+  const unsigned changes = apps_.Changes();
+  if (const auto kept = programs_.constFind(file); identity && kept != programs_.constEnd() &&
+                                                   kept->identity == *identity &&
+                                                   kept->appChanges == changes) {
+    return *kept;
+  }
+  ProgramFacts facts;
+  facts.appChanges = changes;
+  facts.isProgram = IsProgramFile(QFile::encodeName(file));
+  if (const auto entryFile = apps_.EntryRunning(file)) {
+    facts.entryFile = *entryFile;
+  } else if (IsOnSearchPath(file)) {
+    const QString id = QFileInfo(file).fileName() + QStringLiteral(".desktop");
+    facts.entryFile = apps_.EntryWithId(id).value_or(QString());
+  }
+  if (!identity) return facts;
+  facts.identity = *identity;
+  if (programs_.size() >= kMaxExtracted) programs_.clear();
+  programs_.insert(file, facts);
+  return facts;
 }
 
 std::optional<PixelImage> GioIconSource::FromIconName(const QString& name) {

@@ -11,6 +11,7 @@
 #include "platform/gio/stand_ins.h"
 #include "platform/gio/windows_path_cache.h"
 #include "platform/icons.h"
+#include "platform/icons/shell_link.h"
 #include "platform/linux/windows_paths.h"
 
 namespace qx {
@@ -18,8 +19,10 @@ namespace qx {
 // The icons of files as a Linux desktop shows them: icon and cursor files,
 // the icon groups of Windows programs and libraries, desktop entries, image
 // files, and programs through the desktop entry that runs them or the theme
-// icon of their name. The program that opens a file is the default
-// application of its content type, given as its desktop entry file so that
+// icon of their name, else the theme's generic program icon; a bare command
+// or a command line by the program it starts; Windows shortcuts by the icon
+// they name or their target's. The program that opens a file
+// is the default application of its content type, given as its desktop entry file so that
 // SmallIcon reads that application's icon from it. A Windows 95 accessory
 // of the standard tools that is no file here is opened by the installed
 // program that does its job.
@@ -65,7 +68,17 @@ class GioIconSource : public IconSource {
     }
   };
 
-  std::optional<PixelImage> IconOfFile(const QString& file, int index);
+  // What tells the icon of a program, for this version of it.
+  struct ProgramFacts {
+    FileIdentity identity;
+    unsigned appChanges = 0;
+    QString entryFile;  // the desktop entry that runs it, or none
+    bool isProgram = false;
+  };
+
+  // What a value that names no file may still be.
+  enum class Missing { kNoIcon, kMayBeCommand };
+  std::optional<PixelImage> IconOfFile(const QString& file, int index, Missing missing);
   std::optional<QString> ProgramOfFile(const QString& file);
   std::optional<QString> ProgramOfStandIn(const std::optional<StandIn>& standIn);
   static qint64 SizeBound(Container container);
@@ -79,7 +92,16 @@ class GioIconSource : public IconSource {
   QString KeepEntryIcon(const QString& file, const FileBytes& text);
   std::optional<PixelImage> FromIconNameOf(const QString& entryIcon);
   std::optional<PixelImage> FromPlainFile(const QString& file, int index);
+  std::optional<PixelImage> FromCommand(const QString& commandLine, int index);
+  // A Windows shortcut: the icon it names, else its target's, else the
+  // generic program icon (icon_shell_links.cpp).
+  std::optional<PixelImage> FromShellLink(const QString& file, const FileBytes& head);
+  std::optional<ShellLink> KeptShellLink(const QString& file, const FileBytes& head);
+  std::optional<QString> ResolveLinkPath(const QString& value, const QString& linkFolder);
+  std::optional<PixelImage> FromLinkTarget(const ShellLink& link, const QString& linkFolder);
   std::optional<PixelImage> FromProgram(const QString& file);
+  ProgramFacts FactsOf(const QString& file);
+  std::optional<PixelImage> FromGenericProgramIcon();
   std::optional<PixelImage> FromIconName(const QString& name);
   std::optional<PixelImage> FromIconName(const QString& name, int side);
   std::optional<QString> IconFileOf(const QString& name, int side);
@@ -94,6 +116,14 @@ class GioIconSource : public IconSource {
   WindowsPathCache windowsPaths_;
   QHash<ExtractedKey, Extracted> extracted_;
   QHash<QString, Opener> openers_;
+  QHash<QString, ProgramFacts> programs_;
+  struct KeptLink {
+    FileIdentity identity;
+    std::optional<ShellLink> link;  // nothing when the file is no readable shortcut
+  };
+  QHash<QString, KeptLink> links_;
+  // Shortcuts being followed now: one to a shortcut is not followed further.
+  int linkDepth_ = 0;
   struct EntryIcon {
     FileIdentity identity;
     QString icon;

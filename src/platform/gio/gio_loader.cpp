@@ -54,6 +54,7 @@ QX_GIO_CALL(GAppInfo*, g_app_info_get_default_for_type,
 QX_GIO_CALL(GAppInfo*, g_app_info_get_default_for_uri_scheme, (const char* scheme), (scheme))
 QX_GIO_CALL(const char*, g_app_info_get_display_name, (GAppInfo * info), (info))
 QX_GIO_CALL(const char*, g_app_info_get_executable, (GAppInfo * info), (info))
+QX_GIO_CALL(const char*, g_app_info_get_id, (GAppInfo * info), (info))
 QX_GIO_CALL(GType, g_app_info_get_type, (void), ())
 QX_GIO_CALL(gboolean, g_app_info_launch,
             (GAppInfo * info, GList* files, GAppLaunchContext* context, GError** error),

@@ -302,21 +302,16 @@ int GioShell::Open(const QString& file, const QString& workDir) {
 }
 
 bool GioShell::StartCommandLine(const QString& commandLine, QString* error) {
-  const QByteArray line = commandLine.toUtf8();
-  gint argc = 0;
-  gchar** argv = nullptr;
-  GError* raw = nullptr;
-  if (!g_shell_parse_argv(line.constData(), &argc, &argv, &raw)) {
-    std::unique_ptr<GError, GErrorFree> failure(raw);
+  QString reason;
+  const auto args = SplitCommandLine(commandLine, &reason);
+  if (!args) {
     if (error) {
-      *error = QStringLiteral("コマンドラインを解釈できませんでした: %1\n%2")
-                   .arg(commandLine, MessageOf(raw));
+      *error =
+          QStringLiteral("コマンドラインを解釈できませんでした: %1\n%2").arg(commandLine, reason);
     }
     return false;
   }
-  const std::vector<QByteArray> args(argv, argv + argc);
-  g_strfreev(argv);
-  const int failure = SpawnDetached(args, {});
+  const int failure = SpawnDetached(*args, {});
   if (failure != 0 && error) {
     *error = QStringLiteral("プログラムを起動できませんでした: %1\n%2")
                  .arg(commandLine, DescribeStartFailure(failure));

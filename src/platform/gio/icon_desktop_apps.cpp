@@ -60,6 +60,7 @@ void DesktopApps::OnChanged(void*, void* self) {
 
 void DesktopApps::Rebuild() {
   appsByProgramName_.clear();
+  entryFilesById_.clear();
   QStringList appFolders;
   for (const QString& dataDir : XdgDataSearchPath())
     appFolders << dataDir + QStringLiteral("/applications");
@@ -70,6 +71,10 @@ void DesktopApps::Rebuild() {
     const QString entryFile = QString::fromUtf8(g_desktop_app_info_get_filename(info));
     if (entryFile.isEmpty()) continue;
     const int precedence = PrecedenceOf(entryFile, appFolders);
+    // GIO lists an id once, from the folder that wins.
+    if (const char* id = g_app_info_get_id(G_APP_INFO(info))) {
+      entryFilesById_.insert(QString::fromUtf8(id), entryFile);
+    }
     QStringList programs{DesktopEntryProgram(StringOf(info, "Exec")), StringOf(info, "TryExec")};
     programs.removeAll(QString());
     programs.removeDuplicates();
@@ -103,6 +108,13 @@ std::optional<QString> DesktopApps::EntryRunning(const QString& programPath) {
     }
   }
   return std::nullopt;
+}
+
+std::optional<QString> DesktopApps::EntryWithId(const QString& desktopId) {
+  if (stale_) Rebuild();
+  const auto found = entryFilesById_.constFind(desktopId);
+  if (found == entryFilesById_.constEnd()) return std::nullopt;
+  return *found;
 }
 
 }  // namespace qx

@@ -23,6 +23,9 @@ class DesktopApps {
   // of precedence, that runs the program at this path: named by its absolute
   // path, or by a name that the search path turns into it.
   std::optional<QString> EntryRunning(const QString& programPath);
+  // The desktop entry file of the application with this desktop id
+  // ("chromium.desktop"), as the desktop's precedence picks it.
+  std::optional<QString> EntryWithId(const QString& desktopId);
   // How many changes of the installed applications or of their default
   // choices GIO has reported so far.
   unsigned Changes() const { return changes_; }
@@ -41,6 +44,7 @@ class DesktopApps {
   bool stale_ = true;
   unsigned changes_ = 0;
   QHash<QString, std::vector<App>> appsByProgramName_;
+  QHash<QString, QString> entryFilesById_;
 };
 
 }  // namespace qx

@@ -63,6 +63,22 @@ void Reap(GPid pid, gint, gpointer) { g_spawn_close_pid(pid); }
 
 }  // namespace
 
+std::optional<std::vector<QByteArray>> SplitCommandLine(const QString& commandLine,
+                                                        QString* error) {
+  const QByteArray line = commandLine.toUtf8();
+  gint argc = 0;
+  gchar** argv = nullptr;
+  GError* failure = nullptr;
+  if (!g_shell_parse_argv(line.constData(), &argc, &argv, &failure)) {
+    if (error) *error = QString::fromUtf8(failure->message);
+    g_error_free(failure);
+    return std::nullopt;
+  }
+  std::vector<QByteArray> args(argv, argv + argc);
+  g_strfreev(argv);
+  return args;
+}
+
 bool IsProgramFile(const QByteArray& path) {
   const int fd = open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return false;
