@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
 #include <algorithm>
@@ -214,6 +215,11 @@ void MapAgain(QWidget& window) {
   if (connection == nullptr) return;
   xcb_map_window(connection, static_cast<xcb_window_t>(window.winId()));
   xcb_flush(connection);
+}
+
+void HideEveryWindowNow() {
+  for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
+  if (xcb_connection_t* connection = X11Connection()) xcb_flush(connection);
 }
 
 bool RunsUnderWayland() {

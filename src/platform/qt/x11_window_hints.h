@@ -33,6 +33,10 @@ bool LostByWindowManager(QWidget& window);
 // Asks for the window to be mapped once more.
 void MapAgain(QWidget& window);
 
+// Hides every window of the program and sends that to the X server at
+// once, for a program that is about to wait without running its events.
+void HideEveryWindowNow();
+
 // Whether the program runs through XWayland inside a Wayland session.
 bool RunsUnderWayland();
 
