@@ -224,5 +224,18 @@ TEST_F(DropTest, ANameWithALineBreakIsRefusedAsNoProfileLineHoldsIt) {
   EXPECT_TRUE(IconBoxIs(1, kFaceGrey));
 }
 
+// The title a desktop entry shows can hold a line break, which no profile
+// line takes: the entry is refused whole, none of its three keys stored.
+TEST_F(DropTest, AnEntryWhoseTitleTheProfileRefusesStoresNothingOfIt) {
+  const QString entry = Make("two.desktop");
+  WriteFileBytes(entry, "[Desktop Entry]\nType=Application\nName=Two\\nLines\nExec=true\n");
+  Open("1", 1);
+  DropUrls({QUrl::fromLocalFile(entry)}, 2);
+  ASSERT_EQ(test.dialogs.messages.size(), 1u);
+  EXPECT_TRUE(test.dialogs.messages[0].text.contains("値に改行や NUL 文字は使えません"));
+  EXPECT_EQ(Stored(2), AppRecord{});
+  EXPECT_FALSE(FileBytes(test.GpIni()).contains("ExeName2"));
+}
+
 }  // namespace
 }  // namespace qx::test
