@@ -1,5 +1,6 @@
 #include "profile/ini_store.h"
 
+#include <QFile>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -153,12 +154,15 @@ bool Store(const ProfilePath& where, const ini::FolderLock& lock, const Loaded& 
   return ini::RewriteInPlace(where, loaded.fileBytes, fileBytes, written, reason);
 }
 
-IniResult Modify(const QString& file, bool createsFile, const Edit& edit) {
+IniResult Modify(const QString& named, bool createsFile, const Edit& edit) {
   ProfilePath where;
   QString reason;
-  if (!ini::LocateProfile(file, &where, &reason)) return Failure(file, reason);
+  if (!ini::LocateProfile(named, &where, &reason)) return Failure(named, reason);
+  // Messages name the file as it is spelt in its folder: "Gp.INI" when
+  // the caller asked for "Gp.ini" and found that one.
+  const QString file = QFile::decodeName(where.named);
   if (!where.exists && !createsFile) return {};
-  const auto lock = LockAndLocate(file, &where, &reason);
+  const auto lock = LockAndLocate(named, &where, &reason);
   if (lock == nullptr) return Failure(file, reason);
 
   Loaded loaded;
@@ -170,7 +174,11 @@ IniResult Modify(const QString& file, bool createsFile, const Edit& edit) {
     loaded.document = std::make_shared<const IniDocument>(QByteArray());
   }
   std::optional<QByteArray> bytes = edit(*loaded.document, &reason);
-  if (!reason.isEmpty()) return Failure(file, reason);
+  if (!reason.isEmpty()) {
+    IniResult refused = Failure(file, reason);
+    refused.refused = true;
+    return refused;
+  }
   // A file that a cut-off write left half done gets its whole bytes back
   // even from a change that changes nothing.
   if (!bytes || *bytes == loaded.document->Bytes()) {

@@ -24,8 +24,11 @@ namespace qx {
 struct IniResult {
   bool ok = true;
   QString error;  // the whole reason, naming the file: "設定ファイル「…」に書き込めません: …"
-  QString file;    // the file, as the caller named it
+  QString file;    // the file, spelt as it was found in its folder
   QString reason;  // why, without the file
+  // The change can never be stored, whatever the file: a name or value a
+  // profile line cannot hold or a read could not give back.
+  bool refused = false;
 };
 
 QString ReadIni(const QString& section, const QString& key, const QString& file);
