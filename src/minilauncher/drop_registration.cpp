@@ -1,4 +1,6 @@
 // Registering a file or folder dropped on a row of the mini launcher.
+#include <sys/stat.h>
+
 #include "minilauncher/app_records.h"
 #include "minilauncher/form_app.h"
 #include "profile/ini_store.h"
@@ -22,6 +24,13 @@ bool FitsAProfileLine(const QString& path) {
   return !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
 }
 
+// The question before overwriting can stay open for long; what was dropped
+// may be gone by the answer.
+bool StillThere(const QString& path) {
+  struct stat status {};
+  return stat(path.toLocal8Bit().constData(), &status) == 0;
+}
+
 bool IsDesktopEntry(const QString& path) {
   return path.endsWith(QStringLiteral(".desktop"), Qt::CaseInsensitive);
 }
@@ -32,6 +41,12 @@ void FormApp::RefuseLineBreak() {
   platform_.dialogs.MsgBox(
       QStringLiteral("改行を含む名前は") + QLatin1Char('\n') + QStringLiteral("登録できません"),
       kMbStop, kMessageTitle);
+}
+
+void FormApp::RefuseGone() {
+  platform_.dialogs.MsgBox(QStringLiteral("ﾌｧｲﾙかﾌｫﾙﾀﾞがなくなったため") + QLatin1Char('\n') +
+                               QStringLiteral("登録できません"),
+                           kMbStop, kMessageTitle);
 }
 
 void FormApp::DragDrop(const DropEvent& drop) {
@@ -75,17 +90,25 @@ void FormApp::DropFromFiler(const QString& source) {
     const QString file = files->FileName();
     if (file.isEmpty()) return;
     if (!FitsAProfileLine(folder + file)) return RefuseLineBreak();
+    if (!StillThere(folder + QLatin1Char('/') + file)) return RefuseGone();
     StoreDroppedFile(folder, file, TitleOfDroppedFile(file));
     return;
   }
   const QString path = folders->List(folders->ListIndex());
   if (!FitsAProfileLine(path)) return RefuseLineBreak();
+  if (!StillThere(path)) return RefuseGone();
   StoreAppEntry(platform_, state_, form_->Canvas(), path, path, path);
 }
 
 // One local file or folder, as if it came from the filer; a desktop entry
 // takes the name it shows its user as the title.
 void FormApp::DropFromOtherProgram(const DropEvent& drop) {
+  if (drop.files.size() == 1 && drop.files.front().nameNotText) {
+    platform_.dialogs.MsgBox(QStringLiteral("ﾌｧｲﾙ名に文字として読めない部分があり") +
+                                 QLatin1Char('\n') + QStringLiteral("設定ﾌｧｲﾙに保存できません"),
+                             kMbStop, kMessageTitle);
+    return;
+  }
   if (drop.files.size() != 1 || drop.files.front().path.isEmpty()) {
     platform_.dialogs.MsgBox(QStringLiteral("登録できるのは、このｺﾝﾋﾟｭｰﾀにある") +
                                  QLatin1Char('\n') + QStringLiteral("ﾌｧｲﾙかﾌｫﾙﾀﾞ1つだけです"),
@@ -95,6 +118,7 @@ void FormApp::DropFromOtherProgram(const DropEvent& drop) {
   const DroppedFile& dropped = drop.files.front();
   if (!FitsAProfileLine(dropped.path)) return RefuseLineBreak();
   if (!MayOverwrite()) return;
+  if (!StillThere(dropped.path)) return RefuseGone();
   if (dropped.isFolder) {
     StoreAppEntry(platform_, state_, form_->Canvas(), dropped.path, dropped.path, dropped.path);
     return;

@@ -62,6 +62,7 @@ class FormApp : public DrawnWindow {
   void OpenAppSettings(int row);
   void CloseTip();
   void ShowToolsRefusal();
+  void RefuseGone();
   void RefuseLineBreak();
   bool MayOverwrite();
   void DropFromFiler(const QString& source);
