@@ -320,8 +320,11 @@ class QtDirList : public DirList {
       if (!SetPath(path, &error) && onOpenFailed) onOpenFailed(error);
     });
     WatchCoalesced(watcher_, refresh_, [this] { Fill(); });
+    // A current folder that is gone has no path; the list then opens
+    // nothing, rather than the root, and its window says why.
     QString error;
-    SetPath(QDir::currentPath(), &error);
+    const QString current = QDir::currentPath();
+    if (!current.isEmpty()) SetPath(current, &error);
   }
 
   QString Path() const override { return path_; }
