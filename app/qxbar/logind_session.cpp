@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "platform/qt/x11_window_hints.h"
 
@@ -44,8 +45,8 @@ void OnConnected(GObject*, GAsyncResult* result, gpointer data) {
 
 void OnReply(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<OutcomePtr> outcome(static_cast<OutcomePtr*>(data));
-  (*outcome)->reply =
-      g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &(*outcome)->error);
+  (*outcome)->reply = g_dbus_connection_call_finish(reinterpret_cast<GDBusConnection*>(source),
+                                                    result, &(*outcome)->error);
   (*outcome)->done = true;
 }
 
@@ -95,7 +96,7 @@ class BusCall {
                    .arg(address_, Message(outcome->error));
       return false;
     }
-    connection_ = static_cast<GDBusConnection*>(g_object_ref(outcome->connection));
+    connection_ = std::exchange(outcome->connection, nullptr);
     return Register(error);
   }
 
