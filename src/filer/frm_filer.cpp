@@ -111,6 +111,7 @@ void FrmFiler::AddLists() {
   Combo1 = &window.AddComboBox(253, 2, 250, 21);
   File1 = &window.AddFileList(kFilerFileList, 253, 25, 250, 212);
   // The lists start at the program's current folder.
+  if (Dir1->Path().isEmpty()) StartAtHome();
   Drive1->SetDrive(DriveOf(Drive1->Drives(), Dir1->Path()));
 
   Drive1->onChange = [this] { DriveChanged(); };
@@ -122,6 +123,15 @@ void FrmFiler::AddLists() {
   File1->onPress = [this](int) { state_.gDragFromDir = 0; };
   state_.gFilerDir1 = Dir1;
   state_.gFilerFile1 = File1;
+}
+
+// The program's current folder can be one that is gone or may not be read;
+// an empty list would not say why.
+void FrmFiler::StartAtHome() {
+  ShowError(QStringLiteral("今のﾌｫﾙﾀﾞを開けないため") + QLatin1Char('\n') +
+            QStringLiteral("ﾎｰﾑﾌｫﾙﾀﾞを表示します"));
+  QString error;
+  if (!Dir1->SetPath(qEnvironmentVariable("HOME"), &error)) ShowError(error);
 }
 
 void FrmFiler::DrawHelpTexts() {

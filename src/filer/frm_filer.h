@@ -41,6 +41,7 @@ class FrmFiler : public DrawnWindow {
   void OnUnload() override;
   void AreaReleased(int, const MouseEvent&) override {}
   void AddLists();
+  void StartAtHome();
   void DrawHelpTexts();
   void DriveChanged();
   void StartFile();

@@ -198,17 +198,19 @@ void FrmGpSettei::StoreGroup() {
 
   const QString section = GroupSection(GroupNumberEdited());
   const QString& file = state_.gGpIni;
-  FirstIniFailure failure;
+  IniResult stored;
   if (name.isEmpty()) {
-    failure.Note(DeleteIniSection(section, file));
+    stored = DeleteIniSection(section, file);
   } else {
-    failure.Note(WriteIni(section, kGpName, name, file));
-    failure.Note(WriteIni(section, kIconName, state_.gIconName, file));
-    failure.Note(WriteIni(section, kIconNo, QString::number(state_.gIconNo), file));
+    stored = WriteIniEntries(section,
+                             {{kGpName, name},
+                              {kIconName, state_.gIconName},
+                              {kIconNo, QString::number(state_.gIconNo)}},
+                             file);
     DrawFileIcon(cells, platform_.icons, x, 2, state_.gIconName, state_.gIconNo);
     bar_.Refresh();
   }
-  ReportIniFailure(platform_.dialogs, failure.Result());
+  ReportIniFailure(platform_.dialogs, stored);
   Unload();
 }
 

@@ -19,11 +19,11 @@ IniResult WriteAppEntry(const SharedState& state) {
   const QString section = OpenGroupSection(state);
   const int k = HitAppNumber(state);
   const auto row = static_cast<size_t>(state.gAppHit);
-  FirstIniFailure failure;
-  failure.Note(WriteIni(section, AppKey(kAppName, k), state.gAppNames[row], state.gGpIni));
-  failure.Note(WriteIni(section, AppKey(kExeName, k), state.gExeNames[row], state.gGpIni));
-  failure.Note(WriteIni(section, AppKey(kWorkDir, k), state.gWorkDirs[row], state.gGpIni));
-  return failure.Result();
+  return WriteIniEntries(section,
+                         {{AppKey(kAppName, k), state.gAppNames[row]},
+                          {AppKey(kExeName, k), state.gExeNames[row]},
+                          {AppKey(kWorkDir, k), state.gWorkDirs[row]}},
+                         state.gGpIni);
 }
 
 void StoreAppEntry(Platform& platform, SharedState& state, Surface& miniLauncher,
@@ -47,11 +47,8 @@ void StoreAppEntry(Platform& platform, SharedState& state, Surface& miniLauncher
   // Removing leaves a gap: the apps after it keep their numbers.
   const QString section = OpenGroupSection(state);
   const int k = HitAppNumber(state);
-  FirstIniFailure failure;
-  failure.Note(DeleteIniKey(section, AppKey(kAppName, k), state.gGpIni));
-  failure.Note(DeleteIniKey(section, AppKey(kExeName, k), state.gGpIni));
-  failure.Note(DeleteIniKey(section, AppKey(kWorkDir, k), state.gGpIni));
-  ReportIniFailure(platform.dialogs, failure.Result());
+  const QStringList keys{AppKey(kAppName, k), AppKey(kExeName, k), AppKey(kWorkDir, k)};
+  ReportIniFailure(platform.dialogs, DeleteIniKeys(section, keys, state.gGpIni));
 }
 
 }  // namespace qx

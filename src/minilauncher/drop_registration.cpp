@@ -1,4 +1,6 @@
 // Registering a file or folder dropped on a row of the mini launcher.
+#include <sys/stat.h>
+
 #include "minilauncher/app_records.h"
 #include "minilauncher/form_app.h"
 #include "profile/ini_store.h"
@@ -22,6 +24,13 @@ bool FitsAProfileLine(const QString& path) {
   return !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
 }
 
+// The question before overwriting can stay open for long; what was dropped
+// may be gone by the answer.
+bool StillThere(const QString& path) {
+  struct stat status {};
+  return stat(path.toLocal8Bit().constData(), &status) == 0;
+}
+
 bool IsDesktopEntry(const QString& path) {
   return path.endsWith(QStringLiteral(".desktop"), Qt::CaseInsensitive);
 }
@@ -30,6 +39,12 @@ bool IsDesktopEntry(const QString& path) {
 
 void FormApp::RefuseLineBreak() {
   Tell(QStringLiteral("改行を含む名前は") + QLatin1Char('\n') + QStringLiteral("登録できません"),
+       kMbStop);
+}
+
+void FormApp::RefuseGone() {
+  Tell(QStringLiteral("ﾌｧｲﾙかﾌｫﾙﾀﾞがなくなったため") + QLatin1Char('\n') +
+           QStringLiteral("登録できません"),
        kMbStop);
 }
 
@@ -73,16 +88,24 @@ void FormApp::DropFromFiler(const QString& source) {
     const QString file = files->FileName();
     if (file.isEmpty()) return;
     if (!FitsAProfileLine(folder + file)) return RefuseLineBreak();
+    if (!StillThere(folder + QLatin1Char('/') + file)) return RefuseGone();
     StoreDroppedFile(folder, file, TitleOfDropped(folder, file));
     return;
   }
   const QString path = folders->List(folders->ListIndex());
   if (!FitsAProfileLine(path)) return RefuseLineBreak();
+  if (!StillThere(path)) return RefuseGone();
   StoreAppEntry(platform_, state_, form_->Canvas(), path, path, path);
 }
 
 // One local file or folder, as if it came from the filer.
 void FormApp::DropFromOtherProgram(const DropEvent& drop) {
+  if (drop.files.size() == 1 && drop.files.front().nameNotText) {
+    Tell(QStringLiteral("ﾌｧｲﾙ名に文字として読めない部分があり") + QLatin1Char('\n') +
+             QStringLiteral("設定ﾌｧｲﾙに保存できません"),
+         kMbStop);
+    return;
+  }
   if (drop.files.size() != 1 || drop.files.front().path.isEmpty()) {
     Tell(QStringLiteral("登録できるのは、このｺﾝﾋﾟｭｰﾀにある") + QLatin1Char('\n') +
              QStringLiteral("ﾌｧｲﾙかﾌｫﾙﾀﾞ1つだけです"),
@@ -92,6 +115,7 @@ void FormApp::DropFromOtherProgram(const DropEvent& drop) {
   const DroppedFile& dropped = drop.files.front();
   if (!FitsAProfileLine(dropped.path)) return RefuseLineBreak();
   if (!MayOverwrite()) return;
+  if (!StillThere(dropped.path)) return RefuseGone();
   if (dropped.isFolder) {
     StoreAppEntry(platform_, state_, form_->Canvas(), dropped.path, dropped.path, dropped.path);
     return;

@@ -69,6 +69,7 @@ class FormApp : public DrawnWindow {
   // A message box of the column; the tip does not stay over it.
   int Tell(const QString& text, int style);
   void ShowToolsRefusal();
+  void RefuseGone();
   void RefuseLineBreak();
   bool MayOverwrite();
   void DropFromFiler(const QString& source);

@@ -50,6 +50,12 @@ void FrmPage::CommitPageRename() {
   const QString section = PageSection(PageOfRow(mEditRow));
   const IniResult stored = name.isEmpty() ? DeleteIniSection(section, state_.gPgIni)
                                           : WriteIni(section, kPgName, name, state_.gPgIni);
+  // A name the profile can never hold leaves the row with the one it has.
+  if (stored.refused) {
+    mRowNames[row] = ReadIni(section, kPgName, state_.gPgIni);
+    DrawRowName(mEditRow);
+    form_->Refresh();
+  }
   ReportIniFailure(platform_.dialogs, stored);
 }
 

@@ -38,6 +38,9 @@ struct MouseEvent {
 struct DroppedFile {
   QString path;  // empty when the item is no local file or folder that exists
   bool isFolder = false;
+  // A local file whose name is not valid text (not UTF-8): no text, and so
+  // no profile line, can name it.
+  bool nameNotText = false;
 };
 
 // A dragged item dropped on a window, with the pointer at (x, y).

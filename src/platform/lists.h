@@ -43,6 +43,7 @@ using ListPressed = std::function<void(int button)>;
 class DirList {
  public:
   virtual ~DirList() = default;
+  // Empty when the list could not open the program's current folder.
   virtual QString Path() const = 0;
   // Opens the folder. False and the system's description when it cannot.
   virtual bool SetPath(const QString& path, QString* error) = 0;

@@ -65,14 +65,13 @@ QString WorkDirOf(Folder folder, const QString& windowsFolder) {
 IniResult WriteRow(const StandardToolRow& row, const QString& gpIni) {
   const QString& section = kGpToolSection;
   if (row.separator) {
-    IniResult result = DeleteIniKey(section, AppKey(kAppName, row.row), gpIni);
-    if (result.ok) result = DeleteIniKey(section, AppKey(kExeName, row.row), gpIni);
-    return result;
+    return DeleteIniKeys(section, {AppKey(kAppName, row.row), AppKey(kExeName, row.row)}, gpIni);
   }
-  IniResult result = WriteIni(section, AppKey(kAppName, row.row), row.appName, gpIni);
-  if (result.ok) result = WriteIni(section, AppKey(kExeName, row.row), row.exeName, gpIni);
-  if (result.ok) result = WriteIni(section, AppKey(kWorkDir, row.row), row.workDir, gpIni);
-  return result;
+  return WriteIniEntries(section,
+                         {{AppKey(kAppName, row.row), row.appName},
+                          {AppKey(kExeName, row.row), row.exeName},
+                          {AppKey(kWorkDir, row.row), row.workDir}},
+                         gpIni);
 }
 
 }  // namespace

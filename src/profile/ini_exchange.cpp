@@ -62,8 +62,9 @@ QByteArray NewSection(const EncodedName& name, const QByteArray& incoming) {
 
 std::optional<QByteArray> ExchangeSections(const IniDocument& document, const EncodedName& first,
                                            const EncodedName& second) {
+  const bool same = first.folded == second.folded;
   const Block a = BlockOf(document, first.folded);
-  const Block b = a.exists && first.folded == second.folded ? a : BlockOf(document, second.folded);
+  const Block b = same ? a : BlockOf(document, second.folded);
   std::vector<Splice> splices;
   QByteArray appended;
   // The group of a goes to b, that of b to a.
@@ -75,10 +76,23 @@ std::optional<QByteArray> ExchangeSections(const IniDocument& document, const En
     }
   };
   fill(a, first, b.body);
-  if (first.folded != second.folded) fill(b, second, a.body);
+  if (!same) fill(b, second, a.body);
+  // Later blocks of either name were hidden behind the first; with the
+  // first block gone or refilled they would show, so they go too.
+  for (const QByteArray* folded : {&first.folded, &second.folded}) {
+    if (same && folded == &second.folded) break;
+    const std::vector<int> found = document.FindSections(*folded);
+    for (size_t i = 1; i < found.size(); ++i) {
+      const IniSection& later = document.Sections()[static_cast<size_t>(found[i])];
+      splices.push_back({LineBegin(document, later.header), LineBegin(document, later.end), {}});
+    }
+  }
 
-  std::sort(splices.begin(), splices.end(),
-            [](const Splice& x, const Splice& y) { return x.begin < y.begin; });
+  // An insertion under an empty header and the removal of the section right
+  // after it start at one byte: the insertion, which ends there, goes first.
+  std::sort(splices.begin(), splices.end(), [](const Splice& x, const Splice& y) {
+    return x.begin != y.begin ? x.begin < y.begin : x.end < y.end;
+  });
   const QByteArray& bytes = document.Bytes();
   QByteArray out;
   out.reserve(bytes.size() + appended.size() + a.body.size() + b.body.size());

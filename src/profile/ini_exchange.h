@@ -15,8 +15,9 @@ namespace qx::ini {
 // other line byte for byte and in order) move under the other section's
 // header. A section that receives no lines is removed; one that does not
 // exist yet and receives lines is appended at the end of the file. Later
-// blocks of the same names are left as they are. Nothing when the file
-// stays as it is.
+// blocks of either name, which reads never reached, are removed, so that
+// none comes to light; a section exchanged with itself thus keeps only its
+// first block's lines. Nothing when the file stays as it is.
 std::optional<QByteArray> ExchangeSections(const IniDocument& document, const EncodedName& first,
                                            const EncodedName& second);
 

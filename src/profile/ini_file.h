@@ -33,6 +33,7 @@ qint64 WallClockNs();
 // first matching name in byte order. Symbolic links are followed to the
 // file they name, which is then read and replaced; a link stays a link.
 struct ProfilePath {
+  QByteArray named;   // the caller's name with the spelling found in its folder
   QByteArray path;    // the file itself, in the platform's file-name encoding
   QByteArray folder;  // its folder ("." for a bare name)
   QByteArray name;    // its name in that folder

@@ -133,6 +133,7 @@ bool LocateProfile(const QString& file, ProfilePath* where, QString* reason) {
     const QByteArray match = FoundSpelling(folder, name, &status, &looked);
     if (!match.isEmpty()) path = JoinPath(folder, match);
   }
+  where->named = path;
   for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
     SplitPath(path, &where->folder, &where->name);
     where->path = path;

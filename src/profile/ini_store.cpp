@@ -1,5 +1,6 @@
 #include "profile/ini_store.h"
 
+#include <QFile>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -153,12 +154,15 @@ bool Store(const ProfilePath& where, const ini::FolderLock& lock, const Loaded& 
   return ini::RewriteInPlace(where, loaded.fileBytes, fileBytes, written, reason);
 }
 
-IniResult Modify(const QString& file, bool createsFile, const Edit& edit) {
+IniResult Modify(const QString& named, bool createsFile, const Edit& edit) {
   ProfilePath where;
   QString reason;
-  if (!ini::LocateProfile(file, &where, &reason)) return Failure(file, reason);
+  if (!ini::LocateProfile(named, &where, &reason)) return Failure(named, reason);
+  // Messages name the file as it is spelt in its folder: "Gp.INI" when
+  // the caller asked for "Gp.ini" and found that one.
+  const QString file = QFile::decodeName(where.named);
   if (!where.exists && !createsFile) return {};
-  const auto lock = LockAndLocate(file, &where, &reason);
+  const auto lock = LockAndLocate(named, &where, &reason);
   if (lock == nullptr) return Failure(file, reason);
 
   Loaded loaded;
@@ -170,7 +174,11 @@ IniResult Modify(const QString& file, bool createsFile, const Edit& edit) {
     loaded.document = std::make_shared<const IniDocument>(QByteArray());
   }
   std::optional<QByteArray> bytes = edit(*loaded.document, &reason);
-  if (!reason.isEmpty()) return Failure(file, reason);
+  if (!reason.isEmpty()) {
+    IniResult refused = Failure(file, reason);
+    refused.refused = true;
+    return refused;
+  }
   // A file that a cut-off write left half done gets its whole bytes back
   // even from a change that changes nothing.
   if (!bytes || *bytes == loaded.document->Bytes()) {
@@ -223,31 +231,117 @@ struct EncodedEntry {
   QByteArray value;
 };
 
-std::optional<EncodedEntry> EncodeEntry(ini::Encoding encoding, const QString& section,
-                                        const QString& key, const QString& value) {
-  auto sectionBytes = ini::Encode(encoding, section);
-  auto keyBytes = ini::Encode(encoding, key);
-  auto valueBytes = ini::Encode(encoding, value);
-  if (!sectionBytes || !keyBytes || !valueBytes) return std::nullopt;
-  return EncodedEntry{
-      {ini::FoldName(section), *sectionBytes}, {ini::FoldName(key), *keyBytes}, *valueBytes};
+std::optional<std::vector<EncodedEntry>> EncodeEntries(ini::Encoding encoding,
+                                                       const QString& section,
+                                                       const std::vector<IniEntry>& entries) {
+  const auto sectionBytes = ini::Encode(encoding, section);
+  if (!sectionBytes) return std::nullopt;
+  std::vector<EncodedEntry> encoded;
+  for (const IniEntry& entry : entries) {
+    auto keyBytes = ini::Encode(encoding, entry.key);
+    auto valueBytes = ini::Encode(encoding, entry.value);
+    if (!keyBytes || !valueBytes) return std::nullopt;
+    encoded.push_back({{ini::FoldName(section), *sectionBytes},
+                       {ini::FoldName(entry.key), *keyBytes},
+                       *valueBytes});
+  }
+  return encoded;
 }
 
-// A text that code page 932 cannot hold turns the file into UTF-8.
-std::optional<QByteArray> SetEntry(const IniDocument& document, const QString& section,
-                                   const QString& key, const QString& value, QString* reason) {
-  *reason = NameProblem(section, key, value);
-  if (!reason->isEmpty()) return std::nullopt;
-  if (auto entry = EncodeEntry(document.TextEncoding(), section, key, value)) {
-    return ini::SetValue(document, entry->section, entry->key, entry->value);
+// How many bytes of an entry line's value a read takes, before the cut at
+// kMaxValueBytes; -1 for a line that is no entry.
+qsizetype ReadLength(QByteArrayView content) {
+  const qsizetype equals = content.indexOf('=');
+  if (equals < 0 || content.startsWith('[')) return -1;
+  QByteArrayView value = ini::TrimBlanks(content.sliced(equals + 1));
+  if (value.size() >= 2 && value.front() == value.back() &&
+      (value.front() == '"' || value.front() == '\'')) {
+    value = value.sliced(1, value.size() - 2);
   }
-  const auto entry = EncodeEntry(ini::Encoding::kUtf8, section, key, value);
-  if (!entry) {
-    *reason = QStringLiteral("文字として正しくない UTF-16 (対のないサロゲート) を含みます");
-    return std::nullopt;
+  return value.size();
+}
+
+// The document in UTF-8, refused when a value that reads back whole now
+// would then be too long to.
+std::optional<QByteArray> ConvertKeepingValues(const IniDocument& document, QString* reason) {
+  QByteArray bytes = ini::ConvertToUtf8(document);
+  const IniDocument converted(bytes);
+  for (int i = 0; i < document.LineCount() && i < converted.LineCount(); ++i) {
+    const qsizetype before = ReadLength(document.Content(i));
+    const qsizetype after = ReadLength(converted.Content(i));
+    if (before <= ini::kMaxValueBytes && after > ini::kMaxValueBytes) {
+      *reason = QStringLiteral(
+                    "この文字はファイルを UTF-8 に変えないと書けませんが、変えると %1 行目の値が "
+                    "%2 バイトになり、読み戻せなくなります (読み戻せるのは %3 バイトまでです)")
+                    .arg(i + 1)
+                    .arg(after)
+                    .arg(ini::kMaxValueBytes);
+      return std::nullopt;
+    }
   }
-  const IniDocument converted(ini::ConvertToUtf8(document));
-  return ini::SetValue(converted, entry->section, entry->key, entry->value);
+  return bytes;
+}
+
+QString TooLongValue(qsizetype bytes) {
+  return QStringLiteral("値が長すぎます (%1 バイトあり、読み戻せるのは %2 バイトまでです)")
+      .arg(bytes)
+      .arg(ini::kMaxValueBytes);
+}
+
+// Every entry checked, then all of them set. A text that code page 932
+// cannot hold turns the file into UTF-8.
+std::optional<QByteArray> SetEntries(const IniDocument& document, const QString& section,
+                                     const std::vector<IniEntry>& entries, QString* reason) {
+  for (const IniEntry& entry : entries) {
+    *reason = NameProblem(section, entry.key, entry.value);
+    if (!reason->isEmpty()) return std::nullopt;
+  }
+  std::unique_ptr<const IniDocument> current;
+  const IniDocument* target = &document;
+  auto encoded = EncodeEntries(document.TextEncoding(), section, entries);
+  if (!encoded) {
+    encoded = EncodeEntries(ini::Encoding::kUtf8, section, entries);
+    if (!encoded) {
+      *reason = QStringLiteral("文字として正しくない UTF-16 (対のないサロゲート) を含みます");
+      return std::nullopt;
+    }
+    std::optional<QByteArray> converted = ConvertKeepingValues(document, reason);
+    if (!converted) return std::nullopt;
+    current = std::make_unique<const IniDocument>(std::move(*converted));
+    target = current.get();
+  }
+  for (const EncodedEntry& entry : *encoded) {
+    if (entry.value.size() > ini::kMaxValueBytes) {
+      *reason = TooLongValue(entry.value.size());
+      return std::nullopt;
+    }
+  }
+  QByteArray bytes = target->Bytes();
+  for (size_t i = 0; i < encoded->size(); ++i) {
+    const EncodedEntry& entry = (*encoded)[i];
+    bytes = ini::SetValue(*target, entry.section, entry.key, entry.value);
+    if (i + 1 < encoded->size()) {
+      current = std::make_unique<const IniDocument>(bytes);
+      target = current.get();
+    }
+  }
+  return bytes;
+}
+
+std::optional<QByteArray> RemoveKeys(const IniDocument& document, const QString& section,
+                                     const QStringList& keys) {
+  std::unique_ptr<const IniDocument> current;
+  const IniDocument* target = &document;
+  std::optional<QByteArray> bytes;
+  for (const QString& key : keys) {
+    std::optional<QByteArray> removed =
+        ini::RemoveKey(*target, ini::FoldName(section), ini::FoldName(key));
+    if (!removed) continue;
+    bytes = std::move(removed);
+    current = std::make_unique<const IniDocument>(*bytes);
+    target = current.get();
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -292,14 +386,25 @@ std::vector<IniSectionEntries> ReadIniSections(const QString& file, IniResult* r
 
 IniResult WriteIni(const QString& section, const QString& key, const QString& value,
                    const QString& file) {
+  return WriteIniEntries(section, {IniEntry{key, value}}, file);
+}
+
+IniResult WriteIniEntries(const QString& section, const std::vector<IniEntry>& entries,
+                          const QString& file) {
   return Modify(file, true, [&](const IniDocument& document, QString* reason) {
-    return SetEntry(document, section, key, value, reason);
+    return SetEntries(document, section, entries, reason);
   });
 }
 
 IniResult DeleteIniKey(const QString& section, const QString& key, const QString& file) {
   return Modify(file, false, [&](const IniDocument& document, QString*) {
     return ini::RemoveKey(document, ini::FoldName(section), ini::FoldName(key));
+  });
+}
+
+IniResult DeleteIniKeys(const QString& section, const QStringList& keys, const QString& file) {
+  return Modify(file, false, [&](const IniDocument& document, QString*) {
+    return RemoveKeys(document, section, keys);
   });
 }
 

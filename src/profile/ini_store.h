@@ -16,6 +16,7 @@
 // the program; the cache behind the reads takes no lock.
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace qx {
@@ -23,8 +24,11 @@ namespace qx {
 struct IniResult {
   bool ok = true;
   QString error;  // the whole reason, naming the file: "設定ファイル「…」に書き込めません: …"
-  QString file;    // the file, as the caller named it
+  QString file;    // the file, spelt as it was found in its folder
   QString reason;  // why, without the file
+  // The change can never be stored, whatever the file: a name or value a
+  // profile line cannot hold or a read could not give back.
+  bool refused = false;
 };
 
 QString ReadIni(const QString& section, const QString& key, const QString& file);
@@ -57,11 +61,30 @@ struct IniSectionEntries {
 std::vector<IniSectionEntries> ReadIniSections(const QString& file, IniResult* result);
 
 // An empty value is stored as such: the key's line stays, empty after "=".
+// A value is refused that a read could not give back whole: longer than
+// 4095 bytes in the file's encoding. A value that code page 932 cannot
+// hold turns the file into UTF-8, which is refused when that would make
+// a value already there too long to read back.
 IniResult WriteIni(const QString& section, const QString& key, const QString& value,
                    const QString& file);
 
+struct IniEntry {
+  QString key;
+  QString value;
+};
+
+// Several keys of one section (an app's three, a group's three) in one
+// locked write: every name and value is checked first, and a refusal or a
+// failure stores none of them, so that the file holds the whole entry or
+// nothing of it.
+IniResult WriteIniEntries(const QString& section, const std::vector<IniEntry>& entries,
+                          const QString& file);
+
 // Removes every line of the key in the first section of that name.
 IniResult DeleteIniKey(const QString& section, const QString& key, const QString& file);
+
+// DeleteIniKey of several keys of one section, in one locked write.
+IniResult DeleteIniKeys(const QString& section, const QStringList& keys, const QString& file);
 
 // Removes every section of that name with all its lines.
 IniResult DeleteIniSection(const QString& section, const QString& file);
@@ -69,7 +92,8 @@ IniResult DeleteIniSection(const QString& section, const QString& file);
 // Exchanges the whole contents of two sections in one locked write, so that
 // another program's update is never lost and the file never holds neither:
 // the first block of each moves byte for byte under the other's header
-// (blank lines dropped), a section left empty goes, a missing one is made.
+// (blank lines dropped), a section left empty goes, a missing one is made,
+// and later blocks of either name, which no read reached, go.
 // A file that does not exist stays so.
 IniResult SwapIniSections(const QString& first, const QString& second, const QString& file);
 

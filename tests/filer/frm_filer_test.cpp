@@ -222,6 +222,22 @@ TEST_F(FilerTest, TheBarOpensOneFilerWithARightClickOnExplorer) {
   EXPECT_EQ(shown, 1);
 }
 
+// A current folder that is gone: the filer says so and opens the home folder.
+TEST_F(FilerTest, ACurrentFolderThatCannotBeOpenedGivesTheHomeFolder) {
+  QTemporaryDir gone;
+  const QByteArray home = qgetenv("HOME");
+  qputenv("HOME", QFile::encodeName(files.path()));
+  current = std::make_unique<CurrentFolder>(gone.path());
+  ASSERT_TRUE(QDir().rmdir(gone.path()));
+  filer = std::make_unique<FrmFiler>(test.platform, test.state);
+  filer->Open();
+  qputenv("HOME", home);
+  ASSERT_EQ(test.dialogs.messages.size(), 1u);
+  EXPECT_EQ(test.dialogs.messages[0].text, "今のﾌｫﾙﾀﾞを開けないため\nﾎｰﾑﾌｫﾙﾀﾞを表示します");
+  EXPECT_EQ(test.dialogs.messages[0].style, kMbStop);
+  EXPECT_EQ(filer->Dir1->Path(), QDir::cleanPath(files.path()));
+}
+
 }  // namespace
 }  // namespace qx::test
 

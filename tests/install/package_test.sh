@@ -31,7 +31,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = qxbar ] || fail "the package is named $(field Package)"
 [ "$(field Architecture)" = amd64 ] || fail "the architecture is $(field Architecture)"
 depends=$(field Depends)
-for need in libqt6widgets6 libqt6gui6 libqt6dbus6 libglib2.0-0 libc6 libqt6svg6 \
+for need in libqt6widgets6 libqt6gui6 libglib2.0-0 libc6 libqt6svg6 \
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation; do
   grep -qE "(^|, )$need( |,|$)" <<<"$depends" || fail "Depends lacks $need: $depends"
 done

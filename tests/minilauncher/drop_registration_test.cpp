@@ -1,7 +1,10 @@
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMimeData>
 #include <QPoint>
 #include <QUrl>
+#include <cstdio>
 
 #include "filer/frm_filer.h"
 #include "minilauncher/minilauncher_fixture.h"
@@ -237,6 +240,69 @@ TEST_F(DropTest, ANameWithALineBreakIsRefusedAsNoProfileLineHoldsIt) {
   EXPECT_EQ(test.dialogs.messages[0].text, "改行を含む名前は\n登録できません");
   EXPECT_TRUE(FileBytes(test.GpIni()).isEmpty());
   EXPECT_TRUE(IconBoxIs(1, kFaceGrey));
+}
+
+// The title a desktop entry shows can hold a line break, which no profile
+// line takes: the entry is refused whole, none of its three keys stored.
+TEST_F(DropTest, AnEntryWhoseTitleTheProfileRefusesStoresNothingOfIt) {
+  const QString entry = Make("two.desktop");
+  WriteFileBytes(entry, "[Desktop Entry]\nType=Application\nName=Two\\nLines\nExec=true\n");
+  Open("1", 1);
+  DropUrls({QUrl::fromLocalFile(entry)}, 2);
+  ASSERT_EQ(test.dialogs.messages.size(), 1u);
+  EXPECT_TRUE(test.dialogs.messages[0].text.contains("値に改行や NUL 文字は使えません"));
+  EXPECT_EQ(Stored(2), AppRecord{});
+  EXPECT_FALSE(FileBytes(test.GpIni()).contains("ExeName2"));
+}
+
+// The question can stay open while the file goes: はい then stores nothing.
+TEST_F(DropTest, AFileDeletedWhileTheQuestionIsOpenIsNotStored) {
+  const QString gone = Make("gone.exe");
+  const QByteArray before = IniBytes({"[Gp1]", "AppName1=old", "ExeName1=/bin/old"});
+  OpenBoth(before);
+  for (int from = 0; from < 2; ++from) {
+    WriteFileBytes(gone, "x");
+    test.dialogs.messages.clear();
+    test.dialogs.answers = {kAnswerYes};
+    test.dialogs.onMessage = [&](const ShownMessage& shown) {
+      if (shown.style == kMbYesNoQuestion) QFile::remove(gone);
+    };
+    if (from == 0) {
+      DropFromFileList("gone.exe", 1);
+    } else {
+      DropUrls({QUrl::fromLocalFile(gone)}, 1);
+    }
+    test.dialogs.onMessage = nullptr;
+    ASSERT_EQ(test.dialogs.messages.size(), 2u) << from;
+    EXPECT_EQ(test.dialogs.messages[1].text, "ﾌｧｲﾙかﾌｫﾙﾀﾞがなくなったため\n登録できません");
+    EXPECT_EQ(FileBytes(test.GpIni()), before);
+  }
+}
+
+// Only the filer's own lists make drags of their type; another program's
+// drag that carries it is not taken, the filer open or not.
+TEST_F(DropTest, AListDragFromElsewhereIsRefused) {
+  // The filers of earlier tests are gone once their windows are deleted.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  Open("1", 1);
+  QMimeData data;
+  data.setData(kListSourceFormat, "File1");
+  EXPECT_FALSE(Drop(Window(), 9, RowY(1), data));
+  EXPECT_TRUE(test.dialogs.messages.empty());
+}
+
+// A name that is not UTF-8 has no text that a profile line could hold.
+TEST_F(DropTest, ANameThatIsNoTextIsToldAsSuch) {
+  const QByteArray name = QFile::encodeName(folder) + "/bad\xFFname.exe";
+  FILE* made = std::fopen(name.constData(), "w");
+  ASSERT_NE(made, nullptr);
+  std::fclose(made);
+  Open("1", 1);
+  DropUrls({QUrl(QStringLiteral("file://") + QString::fromLatin1(name.toPercentEncoding("/")))}, 1);
+  ASSERT_EQ(test.dialogs.messages.size(), 1u);
+  EXPECT_EQ(test.dialogs.messages[0].text,
+            "ﾌｧｲﾙ名に文字として読めない部分があり\n設定ﾌｧｲﾙに保存できません");
+  EXPECT_TRUE(FileBytes(test.GpIni()).isEmpty());
 }
 
 }  // namespace

@@ -204,5 +204,24 @@ TEST_F(PageNamingTest, AFailedWriteIsToldOnceAndTheRowShowsTheName) {
   }
 }
 
+// A name the profile refuses (a line break, more than a read gives back)
+// is told, and the row shows the name the file still holds.
+TEST_F(PageNamingTest, ARefusedNameLeavesTheStoredOneOnTheRow) {
+  const QByteArray ini = IniLines({"[Pg1]", "Name=一"});
+  WritePgIni(ini);
+  for (const QString& name : {QStringLiteral("二\n行"), QString(4096, u'x')}) {
+    test.dialogs.messages.clear();
+    Run([&] {
+      ClickRow(1, Qt::RightButton);
+      list->Txt().SetText(name);
+      QTest::keyClick(Editor(), Qt::Key_Return);
+      EXPECT_EQ(list->RowName(1), "一");
+    });
+    ASSERT_EQ(test.dialogs.messages.size(), 1u);
+    EXPECT_EQ(test.dialogs.messages[0].style, kMbStop);
+    EXPECT_EQ(FileBytes(test.PgIni()), ini);
+  }
+}
+
 }  // namespace
 }  // namespace qx::test

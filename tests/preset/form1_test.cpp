@@ -158,5 +158,18 @@ TEST_F(Form1Test, AFailedWriteIsToldInsteadOfTheCompletion) {
   EXPECT_TRUE(failed);
 }
 
+// The message names the file that is there: the bar's Gp.INI, which
+// QxPreset's Gp.ini found.
+TEST_F(Form1Test, AFailureNamesTheFileAsItIsSpelt) {
+  WriteFileBytes(test.GpIni(), "[Settei]\r\nUpDown=B\r\n");
+  QFile::setPermissions(test.GpIni(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+  Run(kAnswerYes);
+  ASSERT_EQ(test.dialogs.messages.size(), 2u);
+  const QString& told = test.dialogs.messages[1].text;
+  EXPECT_TRUE(told.contains(test.GpIni())) << told.toStdString();
+  EXPECT_FALSE(told.contains("Gp.ini")) << told.toStdString();
+  EXPECT_EQ(FileBytes(test.GpIni()), "[Settei]\r\nUpDown=B\r\n");
+}
+
 }  // namespace
 }  // namespace qx::test

@@ -55,6 +55,24 @@ TEST_F(EncodingTest, TextOutsideCodePage932TurnsTheFileIntoUtf8) {
   EXPECT_EQ(ReadIni(kA, kK, Path()), QStringLiteral("café 𠮷😀"));
 }
 
+// A double-byte name of 2,810 bytes grows to 4,215 in UTF-8, which a read
+// would cut: the text that needs UTF-8 is refused and the file stays.
+TEST_F(EncodingTest, TurningToUtf8IsRefusedWhenAValueWouldGrowPastARead) {
+  const QByteArray name = QByteArray("\x95\x5C").repeated(1405);
+  Put("[Pg1]\r\nName=" + name + "\r\n");
+  const IniResult refused = WriteIni("Pg2", "Name", "😀", Path());
+  EXPECT_FALSE(refused.ok);
+  EXPECT_TRUE(refused.reason.contains("UTF-8")) << refused.reason.toStdString();
+  EXPECT_TRUE(refused.reason.contains("2 行目")) << refused.reason.toStdString();
+  EXPECT_EQ(Bytes(), "[Pg1]\r\nName=" + name + "\r\n");
+
+  // 1,365 of them are 4,095 bytes in UTF-8: the file may turn.
+  const QByteArray fits = QByteArray("\x95\x5C").repeated(1365);
+  Put("[Pg1]\r\nName=" + fits + "\r\n");
+  ASSERT_TRUE(WriteIni("Pg2", "Name", "😀", Path()).ok);
+  EXPECT_EQ(ReadIni("Pg1", "Name", Path()), QString(1365, u'表'));
+}
+
 TEST_F(EncodingTest, NamesOutsideCodePage932AreKeptToo) {
   ASSERT_TRUE(WriteIni(QStringLiteral("Gé"), QStringLiteral("😀"), QStringLiteral("x"), Path()).ok);
   EXPECT_EQ(ReadIni(QStringLiteral("GÉ"), QStringLiteral("😀"), Path()), QStringLiteral("x"));

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "profile_fixture.h"
 
@@ -209,11 +210,55 @@ TEST_F(WriteTest, ValuesReadBackUnchanged) {
   }
 }
 
-TEST_F(WriteTest, LongValueIsStoredWholeAndReadCut) {
-  const QString value(5000, u'v');
-  ASSERT_TRUE(WriteIni(kA, kK, value, Path()).ok);
-  EXPECT_EQ(Bytes(), "[A]\r\nk=" + value.toLatin1() + "\r\n");
-  EXPECT_EQ(ReadIni(kA, kK, Path()), value.left(4095));
+// A read gives at most 4095 bytes, counted in the file's encoding: a value
+// that would read back cut is refused, the file as it was.
+TEST_F(WriteTest, AValueLongerThanAReadGivesIsRefused) {
+  const struct {
+    QString value;
+    bool stored;
+  } cases[] = {
+      {QString(4095, u'v'), true},   {QString(4096, u'v'), false},
+      {QString(5000, u'v'), false},  {QString(2047, u'表') + u'v', true},
+      {QString(2048, u'表'), false},
+  };
+  for (const auto& c : cases) {
+    Put("[A]\r\nk=1\r\n");
+    const IniResult result = WriteIni(kA, kK, c.value, Path());
+    EXPECT_EQ(result.ok, c.stored) << c.value.size();
+    if (c.stored) {
+      EXPECT_EQ(ReadIni(kA, kK, Path()), c.value);
+    } else {
+      EXPECT_TRUE(result.reason.contains(QStringLiteral("値が長すぎます")))
+          << result.error.toStdString();
+      EXPECT_EQ(Bytes(), QByteArray("[A]\r\nk=1\r\n"));
+    }
+  }
+}
+
+// The keys of one entry go in one write: any one refused stores none.
+TEST_F(WriteTest, AnEntryOfSeveralKeysIsStoredWholeOrNotAtAll) {
+  Put("[Gp1]\r\nGpName=one\r\n");
+  const std::vector<IniEntry> refused[] = {
+      {{"AppName2", "two\nlines"}, {"ExeName2", "/bin/true"}, {"WorkDir2", "/bin"}},
+      {{"AppName2", "t"}, {"ExeName2", "/bin/true"}, {"WorkDir2", QString(4096, u'x')}},
+      {{"AppName2", "t"}, {"", "/bin/true"}},
+  };
+  for (const std::vector<IniEntry>& entry : refused) {
+    const IniResult result = WriteIniEntries("Gp1", entry, Path());
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(Path()));
+    EXPECT_EQ(Bytes(), QByteArray("[Gp1]\r\nGpName=one\r\n"));
+  }
+
+  // One text outside code page 932 turns the file into UTF-8 for all three.
+  ASSERT_TRUE(
+      WriteIniEntries("Gp1", {{"AppName2", "😀"}, {"ExeName2", "/表"}, {"WorkDir2", "/"}}, Path())
+          .ok);
+  EXPECT_EQ(Bytes(),
+            "\xEF\xBB\xBF[Gp1]\r\nGpName=one\r\nAppName2=\xF0\x9F\x98\x80\r\n"
+            "ExeName2=/\xE8\xA1\xA8\r\nWorkDir2=/\r\n");
+  ASSERT_TRUE(DeleteIniKeys("Gp1", {"AppName2", "ExeName2", "WorkDir2", "Missing"}, Path()).ok);
+  EXPECT_EQ(Bytes(), "\xEF\xBB\xBF[Gp1]\r\nGpName=one\r\n");
 }
 
 struct RefusedCase {

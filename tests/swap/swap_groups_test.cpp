@@ -56,11 +56,16 @@ const FileCase kFileCases[] = {
      "38",
      {"[gp37]", "GpName=一", "[GP38]", "GpName=二"},
      {"[gp37]", "GpName=二", "[GP38]", "GpName=一"}},
-    {"comments and lines without = go with their group; a second block stays",
+    {"comments and lines without = go with their group; a later block of the name goes",
      "1",
      "2",
      {"[Gp1]", "; note", "GpName=一", "stray", "[Gp2]", "GpName=二", "[Gp1]", "GpName=old"},
-     {"[Gp1]", "GpName=二", "[Gp2]", "; note", "GpName=一", "stray", "[Gp1]", "GpName=old"}},
+     {"[Gp1]", "GpName=二", "[Gp2]", "; note", "GpName=一", "stray"}},
+    {"the same number twice drops a later block, which an empty first one hid",
+     "4",
+     "4",
+     {"[Gp4]", "[Gp2]", "GpName=二", "[gp4]", "GpName=old"},
+     {"[Gp2]", "GpName=二"}},
 };
 
 using SwapGroupsTest = SwapTest;

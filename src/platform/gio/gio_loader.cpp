@@ -96,3 +96,26 @@ QX_GIO_CALL(GTypeInstance*, g_type_check_instance_cast, (GTypeInstance * instanc
             (instance, type))
 QX_GIO_CALL(gboolean, g_type_check_instance_is_a, (GTypeInstance * instance, GType type),
             (instance, type))
+
+// Asking logind over the system bus (the shutdown panel of the bar).
+QX_GIO_CALL(GCancellable*, g_cancellable_new, (void), ())
+QX_GIO_CALL(void, g_cancellable_cancel, (GCancellable * cancellable), (cancellable))
+QX_GIO_CALL(gchar*, g_dbus_address_get_for_bus_sync,
+            (GBusType type, GCancellable* cancellable, GError** error), (type, cancellable, error))
+QX_GIO_CALL(void, g_dbus_connection_new_for_address,
+            (const gchar* address, GDBusConnectionFlags flags, GDBusAuthObserver* observer,
+             GCancellable* cancellable, GAsyncReadyCallback callback, gpointer data),
+            (address, flags, observer, cancellable, callback, data))
+QX_GIO_CALL(GDBusConnection*, g_dbus_connection_new_for_address_finish,
+            (GAsyncResult * result, GError** error), (result, error))
+QX_GIO_CALL(void, g_dbus_connection_call,
+            (GDBusConnection * connection, const gchar* name, const gchar* path,
+             const gchar* interface, const gchar* method, GVariant* parameters,
+             const GVariantType* replyType, GDBusCallFlags flags, gint timeoutMs,
+             GCancellable* cancellable, GAsyncReadyCallback callback, gpointer data),
+            (connection, name, path, interface, method, parameters, replyType, flags, timeoutMs,
+             cancellable, callback, data))
+QX_GIO_CALL(GVariant*, g_dbus_connection_call_finish,
+            (GDBusConnection * connection, GAsyncResult* result, GError** error),
+            (connection, result, error))
+QX_GIO_CALL(GQuark, g_io_error_quark, (void), ())

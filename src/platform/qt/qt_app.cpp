@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTranslator>
 #include <algorithm>
 #include <cerrno>
@@ -22,6 +23,9 @@ namespace {
 // Set for the new start only; taken away again so that started programs
 // scale as the desktop says.
 constexpr const char* kUnscaledMark = "QXBAR_UNSCALED_RESTART";
+
+constexpr int kPaintThreads = 2;
+constexpr int kPaintThreadIdleMs = 5000;
 bool gStartedUnscaled = false;
 // The platform was ours to choose: the programs the bar starts choose their own.
 bool gChoseX11 = false;
@@ -56,6 +60,12 @@ void PrepareApplication(QApplication& app) {
   }
   InstallFontSubstitutions();
   app.setQuitOnLastWindowClosed(false);
+  // Qt blends a large picture onto a window in pieces on its shared pool,
+  // which grows a thread (with its descriptor) for each core the machine
+  // has. The windows are small: two helpers are plenty, and they go when
+  // idle.
+  QThreadPool::globalInstance()->setMaxThreadCount(kPaintThreads);
+  QThreadPool::globalInstance()->setExpiryTimeout(kPaintThreadIdleMs);
 }
 
 void TellWhatTheSessionLimits() {

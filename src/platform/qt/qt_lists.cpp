@@ -28,6 +28,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 #include "platform/qt/qt_form.h"
 
@@ -179,15 +180,26 @@ QPixmap DragPicture(bool folder) {
 // Starts a drag of its list's selected item once the pointer has moved with a
 // button held; a press reports its button first. A left press selects the
 // entry under the pointer as any click does; other buttons keep the selection.
+// The names of the lists that exist now. A drag that names any other list
+// does not come from one of them: another program made it.
+std::multiset<QString>& LiveListNames() {
+  static std::multiset<QString> names;
+  return names;
+}
+
 template <typename Base>
 class DragList : public Base {
  public:
   DragList(QWidget* parent, QString name, bool folder)
       : Base(parent), name_(std::move(name)), folder_(folder) {
+    LiveListNames().insert(name_);
     this->setDragEnabled(false);
     this->setSelectionMode(QAbstractItemView::SingleSelection);
     this->setEditTriggers(QAbstractItemView::NoEditTriggers);
   }
+  ~DragList() override { LiveListNames().erase(LiveListNames().find(name_)); }
+  DragList(const DragList&) = delete;
+  DragList& operator=(const DragList&) = delete;
   ListPressed* onPress = nullptr;
   std::function<QString()> draggedPath;
 
@@ -308,8 +320,11 @@ class QtDirList : public DirList {
       if (!SetPath(path, &error) && onOpenFailed) onOpenFailed(error);
     });
     WatchCoalesced(watcher_, refresh_, [this] { Fill(); });
+    // A current folder that is gone has no path; the list then opens
+    // nothing, rather than the root, and its window says why.
     QString error;
-    SetPath(QDir::currentPath(), &error);
+    const QString current = QDir::currentPath();
+    if (!current.isEmpty()) SetPath(current, &error);
   }
 
   QString Path() const override { return path_; }
@@ -454,6 +469,12 @@ class QtFileList : public FileList {
 
 DroppedFile DroppedFileOf(const QUrl& url) {
   if (!url.isLocalFile()) return {};
+  const QByteArray name = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+  if (!QUtf8StringView(name).isValidUtf8()) {
+    DroppedFile notText;
+    notText.nameNotText = true;
+    return notText;
+  }
   const QFileInfo info(url.toLocalFile());
   if (!info.exists()) return {};
   QString path = QDir::cleanPath(info.absoluteFilePath());
@@ -481,8 +502,7 @@ class DropFilter : public QObject {
         if (!Wanted(*drop->mimeData())) return true;
         drop->acceptProposedAction();
         DropEvent dropped;
-        dropped.source =
-            QString::fromUtf8(drop->mimeData()->data(QString::fromLatin1(kListSourceFormat)));
+        dropped.source = ListOf(*drop->mimeData());
         for (const QUrl& url : drop->mimeData()->urls()) {
           dropped.urls << url.toString();
           dropped.files.push_back(DroppedFileOf(url));
@@ -506,9 +526,12 @@ class DropFilter : public QObject {
   }
 
  private:
-  static bool Wanted(const QMimeData& data) {
-    return data.hasUrls() || data.hasFormat(QString::fromLatin1(kListSourceFormat));
+  // The list of this program a drag came from, or the empty text.
+  static QString ListOf(const QMimeData& data) {
+    const QString name = QString::fromUtf8(data.data(QString::fromLatin1(kListSourceFormat)));
+    return LiveListNames().contains(name) ? name : QString();
   }
+  static bool Wanted(const QMimeData& data) { return data.hasUrls() || !ListOf(data).isEmpty(); }
   QPointer<FormWidget> window_;
 };
 

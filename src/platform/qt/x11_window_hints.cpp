@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPoint>
 #include <QRect>
@@ -241,6 +242,11 @@ std::optional<QPoint> RootPositionOf(QWidget& window) {
       xcb_translate_coordinates_reply(connection, cookie, nullptr), &std::free);
   if (!reply) return {};
   return QPoint(reply->dst_x, reply->dst_y);
+}
+
+void HideEveryWindowNow() {
+  for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
+  if (xcb_connection_t* connection = X11Connection()) xcb_flush(connection);
 }
 
 bool RunsUnderWayland() {

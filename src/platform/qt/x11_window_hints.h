@@ -47,6 +47,10 @@ QPoint LogicalFromDevice(QPoint device);
 // manager reported while it was still placing the frame.
 std::optional<QPoint> RootPositionOf(QWidget& window);
 
+// Hides every window of the program and sends that to the X server at
+// once, for a program that is about to wait without running its events.
+void HideEveryWindowNow();
+
 // Whether the program runs through XWayland inside a Wayland session.
 bool RunsUnderWayland();
 
