@@ -68,11 +68,6 @@ std::vector<IniSectionEntries> ReadIniSections(const QString& file, IniResult* r
 IniResult WriteIni(const QString& section, const QString& key, const QString& value,
                    const QString& file);
 
-struct IniEntry {
-  QString key;
-  QString value;
-};
-
 // Several keys of one section (an app's three, a group's three) in one
 // locked write: every name and value is checked first, and a refusal or a
 // failure stores none of them, so that the file holds the whole entry or
