@@ -30,6 +30,13 @@ void DrawRaised(Surface& surface, int left, int top, int right, int bottom) {
   DrawBevel(surface, left, top, right, bottom, kWhite, kShadow);
 }
 
+void DrawPanelFrame(Surface& surface) {
+  const int w = surface.Width();
+  const int h = surface.Height();
+  surface.Box(0, 0, w - 1, h - 1, kBlack);
+  DrawRaised(surface, 1, 1, w - 2, h - 2);
+}
+
 std::int64_t RoundHalfToEven(std::int64_t numerator, std::int64_t denominator) {
   if (denominator <= 0) throw std::invalid_argument("rounding needs a positive denominator");
   std::int64_t quotient = numerator / denominator;

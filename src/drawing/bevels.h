@@ -19,6 +19,9 @@ void DrawBevel(Surface& surface, int left, int top, int right, int bottom, Colou
 void DrawSunken(Surface& surface, int left, int top, int right, int bottom);
 // The released look: the same lines with the colours exchanged.
 void DrawRaised(Surface& surface, int left, int top, int right, int bottom);
+// The outline of a whole panel window: a black box on its edge, raised one
+// pixel inside it.
+void DrawPanelFrame(Surface& surface);
 
 // A raised button with an embossed caption. (x, y) is the corner of its black
 // outline and width, height its extent; the hit rectangle is one pixel inside

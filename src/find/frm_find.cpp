@@ -81,13 +81,7 @@ void FrmFind::OnUnload() {
 
 void FrmFind::DrawFrame() {
   Surface& face = form_->Canvas();
-  const int w = face.Width();
-  const int h = face.Height();
-  face.Box(0, 0, w - 1, h - 1, kBlack);
-  face.Line(1, 1, 1, h - 2, kWhite);
-  face.Line(1, 1, w - 2, 1, kWhite);
-  face.Line(w - 2, h - 2, w - 2, 1, kShadow);
-  face.Line(w - 2, h - 2, 1, h - 2, kShadow);
+  DrawPanelFrame(face);
   const QString label = QStringLiteral("検索");
   DrawEmbossedText(face, 9, 9, label, ByteCount(label), kDarkBlue);
   DrawLabelButton(face, kCloseLeft, 8, 12, 12, QStringLiteral("×"), kBlack);

@@ -61,13 +61,7 @@ bool FrmKokan::OnLoad() {
 
 void FrmKokan::DrawFrame() {
   Surface& face = form_->Canvas();
-  const int w = face.Width();
-  const int h = face.Height();
-  face.Box(0, 0, w - 1, h - 1, kBlack);
-  face.Line(1, 1, 1, h - 2, kWhite);
-  face.Line(1, 1, w - 2, 1, kWhite);
-  face.Line(w - 2, h - 2, w - 2, 1, kShadow);
-  face.Line(w - 2, h - 2, 1, h - 2, kShadow);
+  DrawPanelFrame(face);
 }
 
 // Every white pass first, then the coloured ones, so that no white pass

@@ -9,19 +9,9 @@ source "$(dirname "$0")/xsession.sh" "$1"
 trap 'e2e_stop_all; e2e_cleanup' EXIT
 e2e_start_x
 e2e_program_folder
-export DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent
-export XDG_RUNTIME_DIR="$E2E_DIR/run" XDG_STATE_HOME="$E2E_DIR/state"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-bus_pid=$(dbus-daemon --session --address="unix:path=$E2E_DIR/bus" --fork --print-pid)
-E2E_PIDS+=($bus_pid)
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_DIR/bus"
-
-run_qxbar() {
-  status=0
-  timeout 20 "$E2E_PROG/qxbar" "$@" >"$E2E_DIR/out.txt" 2>"$E2E_DIR/err.txt" || status=$?
-  out=$(cat "$E2E_DIR/out.txt")
-  err=$(cat "$E2E_DIR/err.txt")
-}
+e2e_private_session
+e2e_start_session_bus
+export XDG_STATE_HOME="$E2E_DIR/state"
 
 # Waits until the window named NAME is no longer on the screen.
 wait_closed() {
@@ -40,7 +30,7 @@ keep_shot() {
 }
 
 for option in --find --page-list; do
-  run_qxbar "$option"
+  e2e_run_qxbar "$option"
   [ "$status" = 1 ] || fail "$option without a bar ended with $status ($err)"
   [ "$err" = "qxbar: no bar runs on the profile folder $E2E_PROG" ] ||
     fail "$option without a bar said '$err'"
@@ -66,7 +56,7 @@ convert -size 16x16 xc:'#0000ff' "$E2E_DIR/blue.png"
 
 e2e_start_bar qxbar.log
 sleep 0.5
-run_qxbar --find
+e2e_run_qxbar --find
 [ "$status" = 0 ] && [ -z "$out$err" ] || fail "--find ended with $status ($out$err)"
 find_window=$(e2e_wait_window 'QxBar 検索') || fail "the find window did not open"
 sleep 0.5
@@ -89,7 +79,7 @@ grep -q "	$E2E_DIR/memo.sh\$" "$XDG_STATE_HOME/qxbar/starts" ||
 
 # Opened again, the app started last comes first before anything is typed;
 # a group's name opens its mini launcher, here on page 1 under cell 1.
-run_qxbar --find
+e2e_run_qxbar --find
 [ "$status" = 0 ] || fail "the second --find ended with $status ($err)"
 e2e_wait_window 'QxBar 検索' >/dev/null || fail "the find window did not open again"
 sleep 0.5
@@ -106,7 +96,7 @@ e2e_expect_pixel group_opened 196 20 000000  # the column's frame under cell 1
 xdotool key Escape
 sleep 0.3
 
-run_qxbar --page-list
+e2e_run_qxbar --page-list
 [ "$status" = 0 ] || fail "--page-list ended with $status ($err)"
 e2e_wait_window 'ページ一覧' >/dev/null || fail "the page list did not open"
 sleep 0.3

@@ -7,23 +7,11 @@ source "$(dirname "$0")/xsession.sh" "$1"
 trap 'e2e_stop_all; e2e_cleanup' EXIT
 e2e_start_x
 e2e_program_folder
-export DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent
-export XDG_RUNTIME_DIR="$E2E_DIR/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-bus_pid=$(dbus-daemon --session --address="unix:path=$E2E_DIR/bus" --fork --print-pid)
-E2E_PIDS+=($bus_pid)
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_DIR/bus"
-
-# Runs `qxbar ARGS...` with a time limit; sets status and the text it wrote.
-run_qxbar() {
-  status=0
-  timeout 20 "$E2E_PROG/qxbar" "$@" >"$E2E_DIR/out.txt" 2>"$E2E_DIR/err.txt" || status=$?
-  out=$(cat "$E2E_DIR/out.txt")
-  err=$(cat "$E2E_DIR/err.txt")
-}
+e2e_private_session
+e2e_start_session_bus
 
 expect_no_bar() {
-  run_qxbar --show
+  e2e_run_qxbar --show
   [ "$status" = 1 ] || fail "$1: --show without a bar ended with $status ($err)"
   [ "$err" = "qxbar: no bar runs on the profile folder $E2E_PROG" ] ||
     fail "$1: --show without a bar said '$err'"
@@ -57,12 +45,12 @@ for round in 1 2; do
   wait_not_viewable || fail "round $round: the bar did not hide at the left edge"
   xdotool mousemove 500 300
   sleep 0.6
-  run_qxbar --show
+  e2e_run_qxbar --show
   [ "$status" = 0 ] && [ -z "$out$err" ] || fail "round $round: --show ended with $status ($out$err)"
   e2e_wait_state QxBar "IsViewable 196 0 632 20" ||
     fail "round $round: --show left the bar at '$E2E_LAST_STATE'"
 done
-run_qxbar
+e2e_run_qxbar
 [ "$status" = 0 ] && [ -z "$out$err" ] || fail "a second bar ended with $status ($out$err)"
 kill -0 "$bar_pid" || fail "the bar ended: $(cat "$E2E_DIR/qxbar.log")"
 
@@ -84,6 +72,6 @@ compgen -G "$XDG_RUNTIME_DIR/qxbar-*.lock" >/dev/null || fail "the dead bar left
 expect_no_bar "after a killed bar"
 e2e_start_bar qxbar2.log "no bar started after a killed one"
 sleep 0.3
-run_qxbar --show
+e2e_run_qxbar --show
 [ "$status" = 0 ] || fail "--show did not reach the bar started after a killed one: $err"
 echo "hand-over end-to-end checks passed"

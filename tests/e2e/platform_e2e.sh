@@ -7,9 +7,7 @@ source "$(dirname "$0")/xsession.sh" "$1"
 trap 'e2e_stop_all; e2e_cleanup' EXIT
 e2e_start_x
 e2e_program_folder
-export DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent
-export XDG_RUNTIME_DIR="$E2E_DIR/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+e2e_private_session
 xwayland_line="qxbar: running through XWayland in a Wayland session"
 
 cat >"$E2E_DIR/app.sh" <<SCRIPT

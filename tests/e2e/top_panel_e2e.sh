@@ -14,10 +14,7 @@ export DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent
 export XDG_CONFIG_HOME="$E2E_DIR/config" XDG_CACHE_HOME="$E2E_DIR/cache" NO_AT_BRIDGE=1 GTK_A11Y=none
 unset SESSION_MANAGER
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
-bus_pid=$(dbus-daemon --session --address="unix:path=$E2E_DIR/bus" --fork --print-pid) ||
-  fail "no session bus"
-E2E_PIDS+=($bus_pid)
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_DIR/bus"
+e2e_start_session_bus
 xfconfd=$(ls /usr/lib/*/xfce4/xfconf/xfconfd 2>/dev/null | head -n 1)
 [ -n "$xfconfd" ] || fail "no xfconfd"
 "$xfconfd" >"$E2E_DIR/xfconfd.log" 2>&1 &

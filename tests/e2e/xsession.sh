@@ -39,6 +39,30 @@ e2e_start_xvfb() {
   E2E_PIDS+=($QX_XVFB_PID)
 }
 
+# The session of one test: no way to the machine's system bus, a runtime
+# folder of its own, and a session bus of its own (DBUS_SESSION_BUS_ADDRESS).
+e2e_private_session() {
+  export DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent
+  export XDG_RUNTIME_DIR="$E2E_DIR/run"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+}
+e2e_start_session_bus() {
+  local bus_pid
+  bus_pid=$(dbus-daemon --session --address="unix:path=$E2E_DIR/bus" --fork --print-pid) ||
+    fail "no session bus"
+  E2E_PIDS+=($bus_pid)
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_DIR/bus"
+}
+
+# Runs `qxbar ARGS...` of the program folder with a time limit; sets status,
+# out and err.
+e2e_run_qxbar() {
+  status=0
+  timeout 20 "$E2E_PROG/qxbar" "$@" >"$E2E_DIR/out.txt" 2>"$E2E_DIR/err.txt" || status=$?
+  out=$(cat "$E2E_DIR/out.txt")
+  err=$(cat "$E2E_DIR/err.txt")
+}
+
 # A program folder of our own: the programs and their data, nothing else.
 e2e_program_folder() {
   E2E_PROG="$E2E_DIR/prog"
